@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/base/Result.h"
+
+namespace engine {
+
+// Whole-file operations on local files. Texts here are byte strings; nothing is re-encoded.
+class Files {
+public:
+    // The whole content, or an error when the file is missing or cannot be read.
+    static Result<std::string> ReadAll(const std::string& path);
+
+    // Replaces the file with `data` so that a reader only ever sees the old or the new content:
+    // the bytes go to a temporary file in the same folder, are flushed to the disk, and the
+    // temporary then takes the file's name. On any failure the old file is left as it was and
+    // the temporary is removed. A new file gets owner-only access; a replaced file keeps its mode.
+    static Status WriteAtomic(const std::string& path, std::string_view data);
+
+    // True for an existing regular file (not a folder).
+    static bool Exists(const std::string& path);
+
+    // Removes the file. A file that is already missing is not an error.
+    static Status Delete(const std::string& path);
+
+    // Creates the folder and its parents when missing.
+    static Status CreateDirectories(const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/base/Json.h"
+
+#include <gtest/gtest.h>
+
+using engine::Json;
+using nlohmann::json;
+
+namespace {
+
+TEST(JsonTest, SingleAndDoubleQuotesGiveTheSameObjects) {
+    struct Case {
+        const char* text;
+        json expected;
+    } const cases[] = {
+        {R"({'a':'it"s'})", {{"a", "it\"s"}}},
+        {R"({"a":"it's"})", {{"a", "it's"}}},
+        {R"({'a':'it\'s'})", {{"a", "it's"}}},
+        {R"({"a":"it\'s"})", {{"a", "it's"}}},
+        {R"({'a':'back\\'})", {{"a", "back\\"}}},
+        {R"({'a':'line\nnext', "b": 'x'})", {{"a", "line\nnext"}, {"b", "x"}}},
+        {R"({'a':"say \"hi\" 'there'"})", {{"a", "say \"hi\" 'there'"}}},
+        {R"({'list':[1,2]})", {{"list", {1, 2}}}},
+        {"{ 'errorcode': -1 , 'error': '您的网络不稳定' }", {{"errorcode", -1}, {"error", "您的网络不稳定"}}},
+        {R"({'a':{'b':[true,null,'c']}})", {{"a", {{"b", {true, nullptr, "c"}}}}}},
+    };
+    for (const auto& c : cases) {
+        auto parsed = Json::ParseTolerant(c.text);
+        ASSERT_TRUE(parsed.ok()) << c.text << ": " << parsed.error();
+        EXPECT_EQ(parsed.value(), c.expected) << c.text;
+    }
+}
+
+TEST(JsonTest, BrokenTextIsAnErrorValue) {
+    for (const char* text : {"", "not json", "{'a':'open}", "{\"a\":1", "{'a':1}}", "\xff"}) {
+        auto parsed = Json::ParseTolerant(text);
+        EXPECT_FALSE(parsed.ok()) << text;
+        EXPECT_FALSE(parsed.error().empty());
+    }
+    EXPECT_FALSE(Json::Parse("{'a':1}").ok()) << "the strict parser keeps to standard JSON";
+}
+
+TEST(JsonTest, FieldReadersConvertOnlyWhatStandsForTheType) {
+    json o = json::parse(R"({"i": 30, "f": 3.0, "half": 3.5, "si": "30", "sbad": "30x", "big": 5000000000,
+                             "t": true, "st": "True", "z": 0, "s": "abc", "n": null, "arr": [1]})");
+    EXPECT_EQ(Json::FindInt(o, "i"), 30);
+    EXPECT_EQ(Json::FindInt(o, "f"), 3);
+    EXPECT_EQ(Json::FindInt(o, "half"), std::nullopt);
+    EXPECT_EQ(Json::FindInt(o, "si"), 30);
+    EXPECT_EQ(Json::FindInt(o, "sbad"), std::nullopt);
+    EXPECT_EQ(Json::FindInt(o, "big"), std::nullopt) << "out of 32-bit range";
+    EXPECT_EQ(Json::FindInt64(o, "big"), 5000000000);
+    EXPECT_EQ(Json::FindInt(o, "missing"), std::nullopt);
+    EXPECT_EQ(Json::FindDouble(o, "half"), 3.5);
+    EXPECT_EQ(Json::FindDouble(o, "si"), 30.0);
+    EXPECT_EQ(Json::FindBool(o, "t"), true);
+    EXPECT_EQ(Json::FindBool(o, "st"), true);
+    EXPECT_EQ(Json::FindBool(o, "z"), false);
+    EXPECT_EQ(Json::FindBool(o, "s"), std::nullopt);
+    EXPECT_EQ(Json::FindString(o, "s"), "abc");
+    EXPECT_EQ(Json::FindString(o, "i"), "30");
+    EXPECT_EQ(Json::FindString(o, "n"), std::nullopt);
+    EXPECT_EQ(Json::FindString(o, "arr"), std::nullopt);
+    EXPECT_EQ(Json::GetInt(o, "s", 7), 7);
+    EXPECT_EQ(Json::GetString(json::array(), "s", "none"), "none") << "not an object";
+}
+
+TEST(JsonTest, DumpNeverFailsOnBadText) {
+    json o = {{"k", std::string("a\xff")}};
+    EXPECT_EQ(Json::Dump(o), "{\"k\":\"a\xef\xbf\xbd\"}");
+}
+
+}  // namespace
