@@ -1,0 +1,302 @@
+#include "engine/core/Template.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+
+// Checks one node and its children; returns an error text naming the node, or empty.
+std::string CheckNode(const nlohmann::json& node, const std::string& where) {
+    if (!node.is_object()) {
+        return where + ": a node must be a JSON object";
+    }
+    std::string name = "GameObject";
+    if (auto it = node.find("name"); it != node.end()) {
+        if (!it->is_string()) {
+            return where + ": \"name\" must be a string";
+        }
+        name = it->get<std::string>();
+    }
+    std::string path = where.empty() ? name : where + "/" + name;
+    if (auto it = node.find("active"); it != node.end() && !it->is_boolean()) {
+        return path + ": \"active\" must be true or false";
+    }
+    Vector3 v;
+    for (const char* key : {"position", "scale"}) {
+        if (auto it = node.find(key);
+            it != node.end() && !it->is_number() && !TemplateContext::ToVector3(*it, v)) {
+            return path + ": \"" + key + "\" must be a list of 2 or 3 numbers";
+        }
+    }
+    if (auto it = node.find("position"); it != node.end() && it->is_number()) {
+        return path + ": \"position\" must be a list of 2 or 3 numbers";
+    }
+    if (auto it = node.find("rotation");
+        it != node.end() && !it->is_number() && !TemplateContext::ToVector3(*it, v)) {
+        return path + ": \"rotation\" must be a number or a list of 3 numbers";
+    }
+    if (auto it = node.find("components"); it != node.end()) {
+        if (!it->is_array()) {
+            return path + ": \"components\" must be a list";
+        }
+        for (const auto& c : *it) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+                return path + ": every component needs a \"type\" name";
+            }
+            if (auto f = c.find("fields"); f != c.end() && !f->is_object()) {
+                return path + ": \"fields\" of " + c["type"].get<std::string>() + " must be an object";
+            }
+            if (auto e = c.find("enabled"); e != c.end() && !e->is_boolean()) {
+                return path + ": \"enabled\" of " + c["type"].get<std::string>() + " must be true or false";
+            }
+        }
+    }
+    if (auto it = node.find("children"); it != node.end()) {
+        if (!it->is_array()) {
+            return path + ": \"children\" must be a list";
+        }
+        for (const auto& child : *it) {
+            if (auto error = CheckNode(child, path); !error.empty()) {
+                return error;
+            }
+        }
+    }
+    return {};
+}
+
+bool Numbers(const nlohmann::json& v, size_t minCount, size_t maxCount, float* out) {
+    if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
+        return false;
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) {
+            return false;
+        }
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+}  // namespace
+
+LoadResult<Template> Template::Parse(std::string_view json, std::string sourceName) {
+    nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
+    if (root.is_discarded()) {
+        return LoadResult<Template>::Failure(sourceName + ": not valid JSON");
+    }
+    return FromJson(std::move(root), std::move(sourceName));
+}
+
+LoadResult<Template> Template::FromJson(nlohmann::json root, std::string sourceName) {
+    if (auto error = CheckNode(root, ""); !error.empty()) {
+        return LoadResult<Template>::Failure(sourceName + ": " + error);
+    }
+    auto tpl = std::make_shared<Template>();
+    tpl->root_ = std::move(root);
+    tpl->source_ = std::move(sourceName);
+    return LoadResult<Template>(std::move(tpl));
+}
+
+// ---------------------------------------------------------------- TemplateContext
+
+bool TemplateContext::ToVector2(const nlohmann::json& v, Vector2& out) {
+    float f[2] = {0, 0};
+    if (Numbers(v, 2, 2, f)) {
+        out = {f[0], f[1]};
+        return true;
+    }
+    if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number()) {
+        out = {v["x"].get<float>(), v["y"].get<float>()};
+        return true;
+    }
+    return false;
+}
+
+bool TemplateContext::ToVector3(const nlohmann::json& v, Vector3& out) {
+    float f[3] = {0, 0, 0};
+    if (Numbers(v, 2, 3, f)) {
+        out = {f[0], f[1], f[2]};
+        return true;
+    }
+    if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number()) {
+        float z = v.contains("z") && v["z"].is_number() ? v["z"].get<float>() : 0.0f;
+        out = {v["x"].get<float>(), v["y"].get<float>(), z};
+        return true;
+    }
+    return false;
+}
+
+bool TemplateContext::ToColor(const nlohmann::json& v, Color& out) {
+    float f[4] = {0, 0, 0, 1};
+    if (Numbers(v, 3, 4, f)) {
+        out = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+    if (v.is_object() && v.contains("r") && v.contains("g") && v.contains("b")) {
+        auto num = [&](const char* k, float d) {
+            return v.contains(k) && v[k].is_number() ? v[k].get<float>() : d;
+        };
+        out = {num("r", 0), num("g", 0), num("b", 0), num("a", 1)};
+        return true;
+    }
+    return false;
+}
+
+GameObject* TemplateContext::FindObject(std::string_view path) const {
+    if (root_ == nullptr) {
+        return nullptr;
+    }
+    if (path.empty() || path == ".") {
+        return root_;
+    }
+    Transform* t = root_->transform()->Find(path);
+    return t != nullptr ? t->gameObject() : nullptr;
+}
+
+GameObject* TemplateContext::ResolveObject(const nlohmann::json& ref) const {
+    if (ref.is_null()) {
+        return nullptr;
+    }
+    if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string()) {
+        Log::Error(source_ + ": a reference must look like {\"ref\": \"path\"}");
+        return nullptr;
+    }
+    std::string path = ref["ref"].get<std::string>();
+    GameObject* go = FindObject(path);
+    if (go == nullptr) {
+        Log::Error(source_ + ": reference to a missing object '" + path + "'");
+    }
+    return go;
+}
+
+void TemplateContext::MissingComponent(const nlohmann::json& ref) const {
+    Log::Error(source_ + ": the object '" + ref["ref"].get<std::string>() +
+               "' has no component of the type asked for");
+}
+
+const nlohmann::json* TemplateContext::Field(const nlohmann::json& fields, const char* key) const {
+    if (!fields.is_object()) {
+        return nullptr;
+    }
+    auto it = fields.find(key);
+    return it == fields.end() ? nullptr : &*it;
+}
+
+void TemplateContext::Bad(const char* key, const char* expected) const {
+    Log::Error(source_ + ": field \"" + key + "\" must be " + expected);
+}
+
+bool TemplateContext::Read(const nlohmann::json& fields, const char* key, bool& out) const {
+    const auto* v = Field(fields, key);
+    if (v == nullptr) {
+        return false;
+    }
+    if (!v->is_boolean()) {
+        Bad(key, "true or false");
+        return false;
+    }
+    out = v->get<bool>();
+    return true;
+}
+
+bool TemplateContext::Read(const nlohmann::json& fields, const char* key, int& out) const {
+    const auto* v = Field(fields, key);
+    if (v == nullptr) {
+        return false;
+    }
+    if (!v->is_number_integer()) {
+        Bad(key, "a whole number");
+        return false;
+    }
+    out = v->get<int>();
+    return true;
+}
+
+bool TemplateContext::Read(const nlohmann::json& fields, const char* key, float& out) const {
+    const auto* v = Field(fields, key);
+    if (v == nullptr) {
+        return false;
+    }
+    if (!v->is_number()) {
+        Bad(key, "a number");
+        return false;
+    }
+    out = v->get<float>();
+    return true;
+}
+
+bool TemplateContext::Read(const nlohmann::json& fields, const char* key, double& out) const {
+    const auto* v = Field(fields, key);
+    if (v == nullptr) {
+        return false;
+    }
+    if (!v->is_number()) {
+        Bad(key, "a number");
+        return false;
+    }
+    out = v->get<double>();
+    return true;
+}
+
+bool TemplateContext::Read(const nlohmann::json& fields, const char* key, std::string& out) const {
+    const auto* v = Field(fields, key);
+    if (v == nullptr) {
+        return false;
+    }
+    if (!v->is_string()) {
+        Bad(key, "a string");
+        return false;
+    }
+    out = v->get<std::string>();
+    return true;
+}
+
+bool TemplateContext::Read(const nlohmann::json& fields, const char* key, Vector2& out) const {
+    const auto* v = Field(fields, key);
+    if (v == nullptr) {
+        return false;
+    }
+    if (!ToVector2(*v, out)) {
+        Bad(key, "a list of 2 numbers");
+        return false;
+    }
+    return true;
+}
+
+bool TemplateContext::Read(const nlohmann::json& fields, const char* key, Vector3& out) const {
+    const auto* v = Field(fields, key);
+    if (v == nullptr) {
+        return false;
+    }
+    if (!ToVector3(*v, out)) {
+        Bad(key, "a list of 2 or 3 numbers");
+        return false;
+    }
+    return true;
+}
+
+bool TemplateContext::Read(const nlohmann::json& fields, const char* key, Color& out) const {
+    const auto* v = Field(fields, key);
+    if (v == nullptr) {
+        return false;
+    }
+    if (!ToColor(*v, out)) {
+        Bad(key, "a colour [r, g, b, a]");
+        return false;
+    }
+    return true;
+}
+
+bool TemplateContext::Read(const nlohmann::json& fields, const char* key, Ref<GameObject>& out) const {
+    const auto* v = Field(fields, key);
+    if (v == nullptr) {
+        return false;
+    }
+    out = Ref<GameObject>(ResolveObject(*v));
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "shell/RecordFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/Files.h"
+
+namespace {
+
+std::string FullPath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+}  // namespace
+
+bool RecordFile::Write(const std::string& path, std::string_view bytes) {
+    engine::Status status = engine::Files::WriteAtomic(path, bytes);
+    if (!status) {
+        engine::Log::Error("Cannot save " + path + ": " + status.error());
+        return false;
+    }
+    engine::Log::Info(FullPath(path));
+    return true;
+}
+
+std::optional<std::string> RecordFile::Read(const std::string& path) {
+    // Only a path with nothing at all there is "no file"; anything else that cannot be read
+    // (a folder, a dangling link, no permission) is an error worth logging.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+        return std::nullopt;
+    }
+    engine::Result<std::string> bytes = engine::Files::ReadAll(path);
+    if (!bytes) {
+        engine::Log::Error("Cannot load " + path + ": " + bytes.error());
+        return std::nullopt;
+    }
+    return std::move(bytes).value();
+}
