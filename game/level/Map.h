@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Result.h"
+#include "game/level/ObjectMap.h"
+
+// The levels of the game: one ObjectMap per line of the level file, level k at index k - 1.
+// Loaded once at start-up; the board, the hint and the screen manager read listObjectMap.
+class Map {
+public:
+    // Resource path of the level file (a text asset).
+    static inline std::string fileMapPath = "Data/LevelConfig";
+    // One entry per line of the file, in file order.
+    static inline std::vector<ObjectMap> listObjectMap;
+
+    // Loads the text asset at fileMapPath and replaces listObjectMap with its levels. A missing
+    // asset or a line that does not parse is logged and returned as an error, and the levels
+    // loaded before stay as they were.
+    static engine::Status LoadMap();
+
+    // The same from a text already in hand.
+    static engine::Status LoadMapFromText(std::string_view text);
+
+    // Every level of a level file's text, or an error naming the first line that does not parse.
+    // Lines end with a line feed, a carriage return or both; a break after the last line does
+    // not start another line, and an empty line is a level with no cells.
+    static engine::Result<std::vector<ObjectMap>> ParseLevels(std::string_view text);
+
+    // Loads the file first when the list is empty. The entry at index `level` when there is one,
+    // else the first entry; nothing when no level is loaded.
+    static const ObjectMap* getObjectMap(int level);
+
+    static int GetMapCount();
+};
