@@ -189,105 +189,62 @@ void TemplateContext::Bad(const char* key, const char* expected) const {
     Log::Error(source_ + ": field \"" + key + "\" must be " + expected);
 }
 
-bool TemplateContext::Read(const nlohmann::json& fields, const char* key, bool& out) const {
+template <class T, class Convert>
+bool TemplateContext::ReadWith(const nlohmann::json& fields, const char* key, T& out, const char* expected,
+                               Convert convert) const {
     const auto* v = Field(fields, key);
     if (v == nullptr) {
         return false;
     }
-    if (!v->is_boolean()) {
-        Bad(key, "true or false");
+    if (!convert(*v, out)) {
+        Bad(key, expected);
         return false;
     }
-    out = v->get<bool>();
     return true;
+}
+
+namespace {
+// Plain values: the JSON kind must match before nlohmann converts.
+template <class T, bool (nlohmann::json::*IsKind)() const noexcept>
+bool ToPlain(const nlohmann::json& v, T& out) {
+    if (!(v.*IsKind)()) {
+        return false;
+    }
+    out = v.get<T>();
+    return true;
+}
+}  // namespace
+
+bool TemplateContext::Read(const nlohmann::json& fields, const char* key, bool& out) const {
+    return ReadWith(fields, key, out, "true or false", ToPlain<bool, &nlohmann::json::is_boolean>);
 }
 
 bool TemplateContext::Read(const nlohmann::json& fields, const char* key, int& out) const {
-    const auto* v = Field(fields, key);
-    if (v == nullptr) {
-        return false;
-    }
-    if (!v->is_number_integer()) {
-        Bad(key, "a whole number");
-        return false;
-    }
-    out = v->get<int>();
-    return true;
+    return ReadWith(fields, key, out, "a whole number", ToPlain<int, &nlohmann::json::is_number_integer>);
 }
 
 bool TemplateContext::Read(const nlohmann::json& fields, const char* key, float& out) const {
-    const auto* v = Field(fields, key);
-    if (v == nullptr) {
-        return false;
-    }
-    if (!v->is_number()) {
-        Bad(key, "a number");
-        return false;
-    }
-    out = v->get<float>();
-    return true;
+    return ReadWith(fields, key, out, "a number", ToPlain<float, &nlohmann::json::is_number>);
 }
 
 bool TemplateContext::Read(const nlohmann::json& fields, const char* key, double& out) const {
-    const auto* v = Field(fields, key);
-    if (v == nullptr) {
-        return false;
-    }
-    if (!v->is_number()) {
-        Bad(key, "a number");
-        return false;
-    }
-    out = v->get<double>();
-    return true;
+    return ReadWith(fields, key, out, "a number", ToPlain<double, &nlohmann::json::is_number>);
 }
 
 bool TemplateContext::Read(const nlohmann::json& fields, const char* key, std::string& out) const {
-    const auto* v = Field(fields, key);
-    if (v == nullptr) {
-        return false;
-    }
-    if (!v->is_string()) {
-        Bad(key, "a string");
-        return false;
-    }
-    out = v->get<std::string>();
-    return true;
+    return ReadWith(fields, key, out, "a string", ToPlain<std::string, &nlohmann::json::is_string>);
 }
 
 bool TemplateContext::Read(const nlohmann::json& fields, const char* key, Vector2& out) const {
-    const auto* v = Field(fields, key);
-    if (v == nullptr) {
-        return false;
-    }
-    if (!ToVector2(*v, out)) {
-        Bad(key, "a list of 2 numbers");
-        return false;
-    }
-    return true;
+    return ReadWith(fields, key, out, "a list of 2 numbers", ToVector2);
 }
 
 bool TemplateContext::Read(const nlohmann::json& fields, const char* key, Vector3& out) const {
-    const auto* v = Field(fields, key);
-    if (v == nullptr) {
-        return false;
-    }
-    if (!ToVector3(*v, out)) {
-        Bad(key, "a list of 2 or 3 numbers");
-        return false;
-    }
-    return true;
+    return ReadWith(fields, key, out, "a list of 2 or 3 numbers", ToVector3);
 }
 
 bool TemplateContext::Read(const nlohmann::json& fields, const char* key, Color& out) const {
-    const auto* v = Field(fields, key);
-    if (v == nullptr) {
-        return false;
-    }
-    if (!ToColor(*v, out)) {
-        Bad(key, "a colour [r, g, b, a]");
-        return false;
-    }
-    return true;
+    return ReadWith(fields, key, out, "a colour [r, g, b, a]", ToColor);
 }
 
 bool TemplateContext::Read(const nlohmann::json& fields, const char* key, Ref<GameObject>& out) const {

@@ -104,6 +104,10 @@ private:
     void MissingComponent(const nlohmann::json& ref) const;
     const nlohmann::json* Field(const nlohmann::json& fields, const char* key) const;
     void Bad(const char* key, const char* expected) const;
+    // Reads `key` when present; `convert` refuses a value of the wrong shape, which is logged.
+    template <class T, class Convert>
+    bool ReadWith(const nlohmann::json& fields, const char* key, T& out, const char* expected,
+                  Convert convert) const;
 
     GameObject* root_ = nullptr;
     std::string source_;
