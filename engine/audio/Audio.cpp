@@ -1,0 +1,147 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+std::unique_ptr<AudioBackend>& Current() {
+    static std::unique_ptr<AudioBackend> backend;
+    return backend;
+}
+
+std::uint64_t& Generation() {
+    static std::uint64_t g = 1;
+    return g;
+}
+
+float& ListenerVolume() {
+    static float volume = 1.0f;
+    return volume;
+}
+
+std::unique_ptr<AudioBackend> OpenDefault() {
+    const char* mode = std::getenv("ENGINE_AUDIO");
+    if (mode != nullptr && std::string(mode) == "silent") {
+        return std::make_unique<SilentAudioBackend>();
+    }
+    auto mixer = MixerAudioBackend::Open();
+    if (!mixer) {
+        Log::Warning("no sound: " + mixer.error() + "; audio runs silently");
+        return std::make_unique<SilentAudioBackend>();
+    }
+    return std::move(mixer).value();
+}
+
+// A resource path may not leave the root.
+bool UsablePath(std::string_view path) {
+    std::filesystem::path rel{std::string(path)};
+    if (path.empty() || rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) {
+        return false;
+    }
+    return std::none_of(rel.begin(), rel.end(), [](const std::filesystem::path& p) { return p == ".."; });
+}
+
+}  // namespace
+
+AudioBackend& Audio::Backend() {
+    auto& b = Current();
+    if (!b) {
+        b = OpenDefault();
+        b->SetMasterVolume(ListenerVolume());
+        ++Generation();
+    }
+    return *b;
+}
+
+AudioBackend* Audio::OpenBackend() {
+    return Current().get();
+}
+
+std::uint64_t Audio::generation() {
+    return Generation();
+}
+
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    auto& b = Current();
+    if (b) {
+        b->StopAll();
+    }
+    b = std::move(backend);
+    ++Generation();
+    if (b) {
+        b->SetMasterVolume(ListenerVolume());
+    }
+}
+
+void Audio::Shutdown() {
+    auto& b = Current();
+    if (b) {
+        b->StopAll();
+        b.reset();
+    }
+    ++Generation();
+}
+
+void Audio::Tick(float deltaSeconds) {
+    if (Current()) {
+        Current()->Tick(deltaSeconds);
+    }
+}
+
+int Audio::AttachToFrameLoop() {
+    return FrameLoop::AddSystem(FramePoint::EndOfFrame, [] { Tick(Time::unscaledDeltaTime()); });
+}
+
+float AudioListener::volume() {
+    return ListenerVolume();
+}
+
+void AudioListener::SetVolume(float volume) {
+    ListenerVolume() = std::clamp(volume, 0.0f, 1.0f);
+    if (AudioBackend* b = Audio::OpenBackend()) {
+        b->SetMasterVolume(ListenerVolume());
+    }
+}
+
+Result<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::filesystem::path& root,
+                                                       std::string_view path) {
+    using R = Result<std::shared_ptr<const AudioClip>>;
+    if (!UsablePath(path)) {
+        return R::Failure("audio clip '" + std::string(path) + "': not a usable resource path");
+    }
+    const std::filesystem::path file = root / (std::string(path) + ".wav");
+    auto bytes = Files::ReadAll(file.string());
+    if (!bytes) {
+        return R::Failure("audio clip '" + std::string(path) + "': " + bytes.error());
+    }
+    return AudioClip::DecodeWav(std::filesystem::path(std::string(path)).filename().string(), bytes.value());
+}
+
+void RegisterAudioLoaders() {
+    Resources::RegisterLoader<AudioClip>([](std::string_view path) -> LoadResult<AudioClip> {
+        auto r = LoadAudioClip(Resources::Root(), path);
+        if (!r) {
+            return LoadResult<AudioClip>::Failure(r.error());
+        }
+        return LoadResult<AudioClip>(std::move(r).value());
+    });
+}
+
+void RegisterAudioComponents() {
+    ComponentRegistry::Register<AudioSource>("AudioSource");
+}
+
+}  // namespace engine

@@ -1,0 +1,278 @@
+#include "engine/render/Font.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
+#include "engine/render/SdlSupport.h"
+
+#ifndef ENGINE_FONT_REGULAR
+#define ENGINE_FONT_REGULAR "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+#ifndef ENGINE_FONT_BOLD
+#define ENGINE_FONT_BOLD "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+#endif
+#ifndef ENGINE_FONT_FALLBACK
+#define ENGINE_FONT_FALLBACK ""
+#endif
+
+namespace engine {
+namespace {
+
+std::uint64_t NextFontId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
+TTF_Font* OpenFace(const std::string& file, int size, std::string& error) {
+    if (TTF_Init() != 0) {
+        error = "cannot start the font library: " + sdl::LastError();
+        return nullptr;
+    }
+    TTF_Font* f = TTF_OpenFontIndex(file.c_str(), size, 0);
+    if (f == nullptr) {
+        error = "cannot open font '" + file + "': " + sdl::LastError("unreadable font");
+        TTF_Quit();
+        return nullptr;
+    }
+    TTF_SetFontKerning(f, 0);
+    return f;
+}
+
+}  // namespace
+
+struct Font::Impl {
+    std::vector<TTF_Font*> faces;  // main face first, then fallbacks
+
+    ~Impl() {
+        for (TTF_Font* f : faces) {
+            TTF_CloseFont(f);
+            TTF_Quit();
+        }
+    }
+
+    // Index of the face that draws the code point.
+    std::size_t FaceFor(char32_t cp) const {
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            if (TTF_GlyphIsProvided32(faces[i], static_cast<Uint32>(cp)) != 0) {
+                return i;
+            }
+        }
+        return 0;
+    }
+};
+
+Font::Font(std::unique_ptr<Impl> impl, int size) : impl_(std::move(impl)), size_(size), id_(NextFontId()) {}
+
+Font::~Font() = default;
+
+Result<std::shared_ptr<Font>> Font::Load(const std::string& file, int pixelSize,
+                                         const std::vector<std::string>& fallbackFiles) {
+    using R = Result<std::shared_ptr<Font>>;
+    if (pixelSize <= 0 || pixelSize > 1000) {
+        return R::Failure("font '" + file + "': size " + std::to_string(pixelSize) + " is out of range");
+    }
+    auto impl = std::make_unique<Impl>();
+    std::string error;
+    TTF_Font* main = OpenFace(file, pixelSize, error);
+    if (main == nullptr) {
+        return R::Failure(error);
+    }
+    impl->faces.push_back(main);
+    for (const auto& fb : fallbackFiles) {
+        if (fb.empty()) {
+            continue;
+        }
+        TTF_Font* f = OpenFace(fb, pixelSize, error);
+        if (f == nullptr) {
+            // A missing fallback only costs the glyphs it would have drawn.
+            Log::Warning("font fallback skipped: " + error);
+            continue;
+        }
+        impl->faces.push_back(f);
+    }
+    return std::shared_ptr<Font>(new Font(std::move(impl), pixelSize));
+}
+
+std::string Font::DefaultFontFile(bool bold) {
+    return bold ? ENGINE_FONT_BOLD : ENGINE_FONT_REGULAR;
+}
+
+std::string Font::FallbackFontFile() {
+    return ENGINE_FONT_FALLBACK;
+}
+
+std::shared_ptr<const Font> Font::Default(int pixelSize, bool bold) {
+    static std::mutex mutex;
+    static std::map<std::pair<int, bool>, std::shared_ptr<const Font>> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = cache.find(key); it != cache.end()) {
+        return it->second;
+    }
+    std::vector<std::string> fallbacks;
+    if (!FallbackFontFile().empty()) {
+        fallbacks.push_back(FallbackFontFile());
+    }
+    auto font = Load(DefaultFontFile(bold), pixelSize, fallbacks);
+    if (!font) {
+        Log::Error(font.error());
+        return nullptr;
+    }
+    cache[key] = font.value();
+    return font.value();
+}
+
+int Font::lineHeight() const {
+    return TTF_FontLineSkip(impl_->faces[0]);
+}
+int Font::ascent() const {
+    return TTF_FontAscent(impl_->faces[0]);
+}
+int Font::descent() const {
+    return TTF_FontDescent(impl_->faces[0]);
+}
+
+bool Font::HasGlyph(char32_t codePoint) const {
+    for (TTF_Font* f : impl_->faces) {
+        if (TTF_GlyphIsProvided32(f, static_cast<Uint32>(codePoint)) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Font::GlyphMetrics Font::GetGlyphMetrics(char32_t codePoint) const {
+    GlyphMetrics m;
+    TTF_Font* face = impl_->faces[impl_->FaceFor(codePoint)];
+    if (TTF_GlyphMetrics32(face, static_cast<Uint32>(codePoint), &m.minX, &m.maxX, &m.minY, &m.maxY,
+                           &m.advance) != 0) {
+        return {};
+    }
+    return m;
+}
+
+int Font::GetAdvance(char32_t codePoint) const {
+    return GetGlyphMetrics(codePoint).advance;
+}
+
+int Font::MeasureText(std::string_view utf8) const {
+    int width = 0;
+    for (char32_t cp : Utf8::Decode(utf8)) {
+        width += GetAdvance(cp);
+    }
+    return width;
+}
+
+Font::RenderedText Font::RenderWhite(std::string_view utf8) const {
+    RenderedText out;
+    const std::u32string cps = Utf8::Decode(utf8);
+    if (cps.empty()) {
+        return out;
+    }
+    // Runs of code points drawn by one face, each placed at the pen position of its first glyph.
+    struct Run {
+        std::size_t face;
+        std::string text;
+        int penX;
+    };
+    std::vector<Run> runs;
+    int pen = 0;
+    for (char32_t cp : cps) {
+        std::size_t face = impl_->FaceFor(cp);
+        if (runs.empty() || runs.back().face != face) {
+            runs.push_back({face, {}, pen});
+        }
+        Utf8::Append(runs.back().text, cp);
+        pen += GetAdvance(cp);
+    }
+    out.width = pen;
+
+    struct Piece {
+        SDL_Surface* surface;
+        int x;
+        int y;
+    };
+    std::vector<Piece> pieces;
+    const int mainAscent = ascent();
+    int top = 0;
+    int bottom = TTF_FontHeight(impl_->faces[0]);
+    int right = pen;
+    for (const Run& run : runs) {
+        TTF_Font* face = impl_->faces[run.face];
+        SDL_Surface* s = TTF_RenderUTF8_Blended(face, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (s == nullptr) {
+            continue;  // a run of zero-width glyphs renders nothing
+        }
+        int y = mainAscent - TTF_FontAscent(face);  // baselines line up
+        pieces.push_back({s, run.penX, y});
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + s->h);
+        right = std::max(right, run.penX + s->w);
+    }
+    if (pieces.empty() || right <= 0) {
+        for (auto& p : pieces) {
+            SDL_FreeSurface(p.surface);
+        }
+        return out;
+    }
+    const int w = right;
+    const int h = bottom - top;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    }
+    for (auto& p : pieces) {
+        std::vector<std::uint8_t> src = sdl::ToRgba(p.surface);
+        const int sw = p.surface->w;
+        const int sh = p.surface->h;
+        SDL_FreeSurface(p.surface);
+        for (int y = 0; y < sh; ++y) {
+            const int ty = p.y - top + y;
+            for (int x = 0; x < sw; ++x) {
+                const int tx = p.x + x;
+                if (tx < 0 || tx >= w || ty < 0 || ty >= h || src.empty()) {
+                    continue;
+                }
+                const int sa = src[(static_cast<std::size_t>(y) * sw + x) * 4 + 3];
+                std::uint8_t& da = rgba[(static_cast<std::size_t>(ty) * w + tx) * 4 + 3];
+                da = static_cast<std::uint8_t>(sa + da * (255 - sa) / 255);  // coverage "over"
+            }
+        }
+    }
+    auto tex = Texture::Create(w, h, std::move(rgba), std::string(utf8));
+    if (tex) {
+        out.texture = tex.value();
+        out.offsetY = top;
+    }
+    return out;
+}
+
+Font::RenderedText Font::Render(std::string_view utf8, Color color) const {
+    RenderedText out = RenderWhite(utf8);
+    if (!out.texture) {
+        return out;
+    }
+    auto to8 = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    std::vector<std::uint8_t> px = out.texture->pixels();
+    const std::uint8_t r = to8(color.r), g = to8(color.g), b = to8(color.b);
+    const float a = std::clamp(color.a, 0.0f, 1.0f);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = static_cast<std::uint8_t>(std::lround(px[i + 3] * a));
+    }
+    out.texture->SetPixels(px);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,606 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/render/Png.h"
+#include "engine/render/SdlSupport.h"
+
+namespace engine {
+namespace {
+
+std::uint8_t To8(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color ToSdl(Color c) {
+    return SDL_Color{To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
+}
+
+KeyCode TranslateKey(SDL_Keycode sym) {
+    if ((sym >= 'a' && sym <= 'z') || (sym >= '0' && sym <= '9') || sym == SDLK_BACKSPACE ||
+        sym == SDLK_TAB || sym == SDLK_RETURN || sym == SDLK_ESCAPE || sym == SDLK_SPACE ||
+        sym == SDLK_DELETE) {
+        return static_cast<KeyCode>(sym);
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+    }
+    switch (sym) {
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        default:
+            return KeyCode::Unknown;
+    }
+}
+
+int TranslateButton(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_RIGHT:
+            return static_cast<int>(MouseButton::Right);
+        case SDL_BUTTON_MIDDLE:
+            return static_cast<int>(MouseButton::Middle);
+        case SDL_BUTTON_LEFT:
+            return static_cast<int>(MouseButton::Left);
+        default:
+            return b - 1;
+    }
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // offscreen target
+    SDL_Renderer* renderer = nullptr;
+    bool videoStarted = false;
+    std::uint64_t frame = 0;
+
+    struct CachedTexture {
+        std::weak_ptr<const Texture> owner;
+        std::uint64_t version = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    std::unordered_map<std::uint64_t, CachedTexture> textures;
+
+    struct CachedText {
+        Font::RenderedText text;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::pair<std::uint64_t, std::string>, CachedText, std::less<>> texts;
+
+    ~Impl() {
+        for (auto& [id, t] : textures) {
+            SDL_DestroyTexture(t.texture);
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        if (videoStarted) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+
+    // The GPU copy of a texture, uploaded now when missing or out of date.
+    SDL_Texture* Upload(const Texture& tex) {
+        auto it = textures.find(tex.id());
+        if (it != textures.end() && it->second.version == tex.version()) {
+            return it->second.texture;
+        }
+        SDL_Texture* t = it != textures.end() ? it->second.texture : nullptr;
+        if (t != nullptr) {
+            int w = 0;
+            int h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            if (w != tex.width() || h != tex.height()) {
+                SDL_DestroyTexture(t);
+                t = nullptr;
+            }
+        }
+        if (t == nullptr) {
+            t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex.width(),
+                                  tex.height());
+            if (t == nullptr) {
+                Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
+                textures.erase(tex.id());
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        SDL_UpdateTexture(t, nullptr, tex.pixels().data(), tex.width() * 4);
+        SDL_SetTextureScaleMode(
+            t, tex.filter() == Texture::Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        textures[tex.id()] = {tex.weak_from_this(), tex.version(), t};
+        return t;
+    }
+
+    void Sweep() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.owner.expired()) {
+                SDL_DestroyTexture(it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // Texts not drawn for a while are dropped; the ones drawn every frame stay.
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (frame - it->second.lastUsed > 120) {
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    Vector2 WindowToTarget(float x, float y) const {
+        if (window == nullptr) {
+            return {x, y};
+        }
+        int ww = 0;
+        int wh = 0;
+        int ow = 0;
+        int oh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+        const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+        return {x * sx, y * sy};
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const std::string& title, int width, int height) {
+    using R = Result<std::unique_ptr<Renderer>>;
+    if (width <= 0 || height <= 0) {
+        return R::Failure("window size " + std::to_string(width) + "x" + std::to_string(height) +
+                          " is not positive");
+    }
+    auto impl = std::make_unique<Impl>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return R::Failure("cannot start video: " + sdl::LastError());
+    }
+    impl->videoStarted = true;
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (impl->window == nullptr) {
+        return R::Failure("cannot open a window: " + sdl::LastError());
+    }
+    impl->renderer =
+        SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (impl->renderer == nullptr) {
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (impl->renderer == nullptr) {
+        return R::Failure("cannot create a renderer for the window: " + sdl::LastError());
+    }
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(int width, int height) {
+    using R = Result<std::unique_ptr<Renderer>>;
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        return R::Failure("offscreen size " + std::to_string(width) + "x" + std::to_string(height) +
+                          " is out of range");
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (impl->surface == nullptr) {
+        return R::Failure("cannot create an offscreen surface: " + sdl::LastError());
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (impl->renderer == nullptr) {
+        return R::Failure("cannot create the software renderer: " + sdl::LastError());
+    }
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+bool Renderer::windowed() const {
+    return impl_->window != nullptr;
+}
+
+int Renderer::width() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return w;
+}
+
+int Renderer::height() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    return h;
+}
+
+float Renderer::dpi() const {
+    if (impl_->window == nullptr) {
+        return 0.0f;
+    }
+    float ddpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0) {
+        return 0.0f;
+    }
+    return ddpi;
+}
+
+void Renderer::BeginFrame(Color clear) {
+    clips_.clear();
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(impl_->renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(impl_->renderer);
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    inFrame_ = true;
+}
+
+void Renderer::EndFrame() {
+    if (!clips_.empty()) {
+        Log::Warning("frame ended with " + std::to_string(clips_.size()) + " clip rectangle(s) still pushed");
+        clips_.clear();
+        SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    }
+    SDL_RenderPresent(impl_->renderer);
+    inFrame_ = false;
+    ++impl_->frame;
+    impl_->Sweep();
+}
+
+void Renderer::FillRect(const RectF& rect, Color color) {
+    if (rect.empty() || color.a <= 0.0f) {
+        return;
+    }
+    FillQuad({Vector2{rect.x, rect.y}, Vector2{rect.right(), rect.y}, Vector2{rect.right(), rect.bottom()},
+              Vector2{rect.x, rect.bottom()}},
+             color);
+}
+
+void Renderer::FillQuad(const std::array<Vector2, 4>& corners, Color color) {
+    if (color.a <= 0.0f) {
+        return;
+    }
+    std::vector<Vertex> v(4);
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = corners[i];
+        v[i].color = color;
+    }
+    DrawMesh(nullptr, v, {0, 1, 2, 2, 3, 0});
+}
+
+void Renderer::DrawTexture(const Texture& texture, const RectI& source, const RectF& dest,
+                           const DrawOptions& options) {
+    if (dest.empty() || source.w <= 0 || source.h <= 0 || options.color.a <= 0.0f) {
+        return;
+    }
+    SDL_Texture* t = impl_->Upload(texture);
+    if (t == nullptr) {
+        return;
+    }
+    SDL_Color c = ToSdl(options.color);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_Rect src{source.x, source.y, source.w, source.h};
+    const float rot = std::fmod(options.rotation, 360.0f);
+    if (rot == 0.0f) {
+        // Whole-pixel edges, so pieces that share an edge (slices, tiles) leave no seam.
+        const float l = std::round(dest.x);
+        const float tp = std::round(dest.y);
+        SDL_FRect dst{l, tp, std::round(dest.right()) - l, std::round(dest.bottom()) - tp};
+        if (dst.w > 0 && dst.h > 0) {
+            SDL_RenderCopyF(impl_->renderer, t, &src, &dst);
+        }
+        return;
+    }
+    const Vector2 pivot = options.pivot.value_or(Vector2{dest.x + dest.w * 0.5f, dest.y + dest.h * 0.5f});
+    SDL_FRect dst{dest.x, dest.y, dest.w, dest.h};
+    SDL_FPoint center{pivot.x - dest.x, pivot.y - dest.y};
+    // SDL turns clockwise on the screen.
+    SDL_RenderCopyExF(impl_->renderer, t, &src, &dst, -static_cast<double>(rot), &center, SDL_FLIP_NONE);
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, const RectF& dest, const DrawOptions& options) {
+    if (!sprite.texture()) {
+        return;
+    }
+    const Texture& tex = *sprite.texture();
+    const RectI r = sprite.rect();
+    const SpriteBorder& b = sprite.border();
+    if (!options.sliced || b.empty()) {
+        DrawTexture(tex, r, dest, options);
+        return;
+    }
+    // Nine slices: corners keep their size (times borderScale), edges and centre stretch. When
+    // the rectangle is smaller than the borders, the borders shrink in proportion.
+    float l = b.left * options.borderScale;
+    float rt = b.right * options.borderScale;
+    float tp = b.top * options.borderScale;
+    float bt = b.bottom * options.borderScale;
+    if (l + rt > dest.w && l + rt > 0) {
+        const float k = dest.w / (l + rt);
+        l *= k;
+        rt *= k;
+    }
+    if (tp + bt > dest.h && tp + bt > 0) {
+        const float k = dest.h / (tp + bt);
+        tp *= k;
+        bt *= k;
+    }
+    const int sx[4] = {r.x, r.x + static_cast<int>(b.left), r.x + r.w - static_cast<int>(b.right), r.x + r.w};
+    const int sy[4] = {r.y, r.y + static_cast<int>(b.top), r.y + r.h - static_cast<int>(b.bottom), r.y + r.h};
+    const float dx[4] = {dest.x, dest.x + l, dest.right() - rt, dest.right()};
+    const float dy[4] = {dest.y, dest.y + tp, dest.bottom() - bt, dest.bottom()};
+    DrawOptions piece = options;
+    piece.pivot = options.pivot.value_or(Vector2{dest.x + dest.w * 0.5f, dest.y + dest.h * 0.5f});
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            RectI src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            RectF dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            DrawTexture(tex, src, dst, piece);
+        }
+    }
+}
+
+void Renderer::DrawMesh(const Texture* texture, const std::vector<Vertex>& vertices,
+                        const std::vector<int>& indices) {
+    if (vertices.empty() || indices.size() < 3) {
+        return;
+    }
+    SDL_Texture* t = nullptr;
+    if (texture != nullptr) {
+        t = impl_->Upload(*texture);
+        if (t == nullptr) {
+            return;
+        }
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    std::vector<SDL_Vertex> v(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        v[i].position = SDL_FPoint{vertices[i].position.x, vertices[i].position.y};
+        v[i].color = ToSdl(vertices[i].color);
+        v[i].tex_coord = SDL_FPoint{vertices[i].uv.x, vertices[i].uv.y};
+    }
+    // Indices that point past the vertices would read out of bounds; such a mesh is refused.
+    const int n = static_cast<int>(vertices.size());
+    for (int idx : indices) {
+        if (idx < 0 || idx >= n) {
+            Log::Error("mesh index " + std::to_string(idx) + " is outside its " + std::to_string(n) +
+                       " vertices");
+            return;
+        }
+    }
+    const int count = static_cast<int>(indices.size() / 3 * 3);
+    SDL_RenderGeometry(impl_->renderer, t, v.data(), n, indices.data(), count);
+}
+
+void Renderer::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, Color color) {
+    if (utf8.empty() || color.a <= 0.0f) {
+        return;
+    }
+    auto key = std::make_pair(font.id(), std::string(utf8));
+    auto it = impl_->texts.find(key);
+    if (it == impl_->texts.end()) {
+        it = impl_->texts.emplace(std::move(key), Impl::CachedText{font.RenderWhite(utf8), 0}).first;
+    }
+    it->second.lastUsed = impl_->frame;
+    const Font::RenderedText& text = it->second.text;
+    if (!text.texture) {
+        return;
+    }
+    DrawOptions o;
+    o.color = color;
+    const Texture& tex = *text.texture;
+    DrawTexture(tex, {0, 0, tex.width(), tex.height()},
+                {std::round(topLeft.x), std::round(topLeft.y) + static_cast<float>(text.offsetY),
+                 static_cast<float>(tex.width()), static_cast<float>(tex.height())},
+                o);
+}
+
+void Renderer::PushClip(const RectF& rect) {
+    RectF r = clips_.empty() ? rect : RectF::Intersect(clips_.back(), rect);
+    if (r.w < 0) {
+        r.w = 0;
+    }
+    if (r.h < 0) {
+        r.h = 0;
+    }
+    clips_.push_back(r);
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    SDL_Rect sr{x0, y0, static_cast<int>(std::lround(r.right())) - x0,
+                static_cast<int>(std::lround(r.bottom())) - y0};
+    if (sr.w <= 0 || sr.h <= 0) {
+        // An empty clip must hide everything; SDL treats a zero-size rectangle as "no clip"
+        // on some back ends, so clip to a pixel outside the target instead.
+        sr = SDL_Rect{-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(impl_->renderer, &sr);
+}
+
+void Renderer::PopClip() {
+    if (clips_.empty()) {
+        Log::Warning("PopClip without a pushed clip rectangle");
+        return;
+    }
+    clips_.pop_back();
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(impl_->renderer, nullptr);
+        return;
+    }
+    RectF r = clips_.back();
+    clips_.pop_back();
+    PushClip(r);
+}
+
+std::optional<RectF> Renderer::clip() const {
+    if (clips_.empty()) {
+        return std::nullopt;
+    }
+    return clips_.back();
+}
+
+Result<std::shared_ptr<Texture>> Renderer::ReadPixels() const {
+    using R = Result<std::shared_ptr<Texture>>;
+    if (windowed() && !inFrame_) {
+        return R::Failure("the window's pixels can only be read between BeginFrame and EndFrame");
+    }
+    const int w = width();
+    const int h = height();
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    // Clip rectangles limit reads on some back ends; read the whole target.
+    SDL_Rect clipRect;
+    const bool clipped = SDL_RenderIsClipEnabled(impl_->renderer) == SDL_TRUE;
+    SDL_RenderGetClipRect(impl_->renderer, &clipRect);
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    const int rc = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4);
+    if (clipped) {
+        SDL_RenderSetClipRect(impl_->renderer, &clipRect);
+    }
+    if (rc != 0) {
+        return R::Failure("cannot read the target's pixels: " + sdl::LastError());
+    }
+    return Texture::Create(w, h, std::move(px), "screenshot");
+}
+
+Status Renderer::SaveScreenshot(const std::string& path) const {
+    auto px = ReadPixels();
+    if (!px) {
+        return Status::Failure("cannot save a screenshot to '" + path + "': " + px.error());
+    }
+    return Png::Write(path, *px.value());
+}
+
+void Renderer::PushEvent(InputEvent event) {
+    injected_.push_back(std::move(event));
+}
+
+void Renderer::PollEvents(std::vector<InputEvent>& out) {
+    auto emit = [&](InputEvent e) {
+        input_.Apply(e);
+        out.push_back(std::move(e));
+    };
+    for (auto& e : injected_) {
+        emit(std::move(e));
+    }
+    injected_.clear();
+    if (!impl_->videoStarted) {
+        return;
+    }
+    using T = InputEvent::Type;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev) != 0) {
+        InputEvent e;
+        switch (ev.type) {
+            case SDL_QUIT:
+                e.type = T::Quit;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID) {
+                    continue;  // the finger events carry touches
+                }
+                e.type = ev.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
+                e.button = TranslateButton(ev.button.button);
+                e.position =
+                    impl_->WindowToTarget(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) {
+                    continue;
+                }
+                e.type = T::MouseMove;
+                e.position =
+                    impl_->WindowToTarget(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                e.type = T::Wheel;
+                e.wheel = {ev.wheel.preciseX, ev.wheel.preciseY};
+                e.position = input_.mousePosition();
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                e.type = ev.type == SDL_FINGERDOWN ? T::FingerDown
+                         : ev.type == SDL_FINGERUP ? T::FingerUp
+                                                   : T::FingerMove;
+                e.fingerId = static_cast<std::int64_t>(ev.tfinger.fingerId);
+                e.position = {ev.tfinger.x * static_cast<float>(width()),
+                              ev.tfinger.y * static_cast<float>(height())};
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                e.type = ev.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
+                e.key = TranslateKey(ev.key.keysym.sym);
+                e.repeat = ev.key.repeat != 0;
+                break;
+            case SDL_TEXTINPUT:
+                e.type = T::TextInput;
+                e.text = ev.text.text;
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    e.type = T::WindowResized;
+                    e.width = width();
+                    e.height = height();
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    e.type = T::FocusGained;
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    e.type = T::FocusLost;
+                } else {
+                    continue;
+                }
+                break;
+            default:
+                continue;
+        }
+        emit(std::move(e));
+    }
+}
+
+}  // namespace engine

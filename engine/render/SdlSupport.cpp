@@ -1,0 +1,42 @@
+#include "engine/render/SdlSupport.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace engine::sdl {
+
+std::string LastError(const char* fallback) {
+    const char* e = SDL_GetError();
+    return (e != nullptr && *e != '\0') ? std::string(e) : std::string(fallback);
+}
+
+std::vector<std::uint8_t> ToRgba(SDL_Surface* surface) {
+    std::vector<std::uint8_t> out;
+    if (surface == nullptr) {
+        return out;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) {
+        return out;
+    }
+    out.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * rowBytes,
+                    src + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), rowBytes);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+void EnsureImageInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,129 @@
+#include "engine/render/Texture.h"
+
+#include <SDL_image.h>
+
+#include <atomic>
+
+#include "engine/render/SdlSupport.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t NextTextureId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
+    : name_(std::move(name)),
+      width_(width),
+      height_(height),
+      pixels_(std::move(rgba)),
+      id_(NextTextureId()) {}
+
+Result<std::shared_ptr<Texture>> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba,
+                                                 std::string name) {
+    using R = Result<std::shared_ptr<Texture>>;
+    if (width <= 0 || height <= 0) {
+        return R::Failure("texture '" + name + "': size " + std::to_string(width) + "x" +
+                          std::to_string(height) + " is not positive");
+    }
+    const std::size_t expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (rgba.size() != expected) {
+        return R::Failure("texture '" + name + "': " + std::to_string(rgba.size()) +
+                          " bytes of pixels, expected " + std::to_string(expected));
+    }
+    return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
+}
+
+std::shared_ptr<Texture> Texture::Filled(int width, int height, Color32 color, std::string name) {
+    width = width > 0 ? width : 1;
+    height = height > 0 ? height : 1;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = color.r;
+        rgba[i + 1] = color.g;
+        rgba[i + 2] = color.b;
+        rgba[i + 3] = color.a;
+    }
+    return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
+}
+
+Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& file) {
+    sdl::EnsureImageInit();
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (surface == nullptr) {
+        return Result<std::shared_ptr<Texture>>::Failure("cannot load image '" + file +
+                                                         "': " + sdl::LastError("unreadable image"));
+    }
+    const int w = surface->w;
+    const int h = surface->h;
+    std::vector<std::uint8_t> rgba = sdl::ToRgba(surface);
+    SDL_FreeSurface(surface);
+    if (rgba.empty()) {
+        return Result<std::shared_ptr<Texture>>::Failure("cannot convert image '" + file +
+                                                         "': " + sdl::LastError());
+    }
+    return Create(w, h, std::move(rgba), file);
+}
+
+Result<std::shared_ptr<Texture>> Texture::Decode(std::string_view bytes, std::string name) {
+    sdl::EnsureImageInit();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    if (surface == nullptr) {
+        return Result<std::shared_ptr<Texture>>::Failure("cannot decode image '" + name +
+                                                         "': " + sdl::LastError("unreadable image"));
+    }
+    const int w = surface->w;
+    const int h = surface->h;
+    std::vector<std::uint8_t> rgba = sdl::ToRgba(surface);
+    SDL_FreeSurface(surface);
+    if (rgba.empty()) {
+        return Result<std::shared_ptr<Texture>>::Failure("cannot convert image '" + name +
+                                                         "': " + sdl::LastError());
+    }
+    return Create(w, h, std::move(rgba), std::move(name));
+}
+
+Color32 Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return {};
+    }
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+void Texture::SetPixel(int x, int y, Color32 color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    pixels_[i] = color.r;
+    pixels_[i + 1] = color.g;
+    pixels_[i + 2] = color.b;
+    pixels_[i + 3] = color.a;
+    ++version_;
+}
+
+bool Texture::SetPixels(const std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() != pixels_.size()) {
+        return false;
+    }
+    pixels_ = rgba;
+    ++version_;
+    return true;
+}
+
+void Texture::SetFilter(Filter filter) {
+    if (filter != filter_) {
+        filter_ = filter;
+        ++version_;
+    }
+}
+
+}  // namespace engine

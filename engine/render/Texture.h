@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Result.h"
+
+namespace engine {
+
+// One 8-bit RGBA pixel, straight (not premultiplied) alpha.
+struct Color32 {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    std::uint8_t a = 0;
+    constexpr bool operator==(const Color32&) const = default;
+};
+
+// An image kept as CPU pixels: RGBA, 4 bytes per pixel, rows from the top. Renderers upload it
+// lazily, each into its own GPU texture, and upload again after the pixels change (version()).
+// Always held through a shared_ptr so renderers can tell when it is gone.
+class Texture : public std::enable_shared_from_this<Texture> {
+public:
+    enum class Filter { Linear, Point };
+
+    // `rgba` must hold width * height * 4 bytes; sizes must be positive.
+    static Result<std::shared_ptr<Texture>> Create(int width, int height, std::vector<std::uint8_t> rgba,
+                                                   std::string name = {});
+    // A texture filled with one colour.
+    static std::shared_ptr<Texture> Filled(int width, int height, Color32 color, std::string name = {});
+    // Decodes a PNG (or any format SDL_image reads) from a file or from memory.
+    static Result<std::shared_ptr<Texture>> LoadFile(const std::string& file);
+    static Result<std::shared_ptr<Texture>> Decode(std::string_view bytes, std::string name);
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+    // Outside the image gives a transparent black pixel.
+    Color32 GetPixel(int x, int y) const;
+    // Outside the image does nothing.
+    void SetPixel(int x, int y, Color32 color);
+    // Replaces all pixels (same size); false when the size does not match.
+    bool SetPixels(const std::vector<std::uint8_t>& rgba);
+
+    Filter filter() const { return filter_; }
+    void SetFilter(Filter filter);
+
+    // Never reused within a process; identifies the texture in renderer caches.
+    std::uint64_t id() const { return id_; }
+    // Goes up with every change of pixels or filter.
+    std::uint64_t version() const { return version_; }
+
+private:
+    Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name);
+
+    std::string name_;
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    Filter filter_ = Filter::Linear;
+    std::uint64_t id_;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace engine

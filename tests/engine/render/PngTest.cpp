@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Png.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace {
+
+using engine::Png;
+using engine::Texture;
+
+std::vector<std::uint8_t> Gradient(int w, int h) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            px.insert(px.end(),
+                      {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 13),
+                       static_cast<std::uint8_t>((x * y) & 0xFF), static_cast<std::uint8_t>(255 - x)});
+        }
+    }
+    return px;
+}
+
+TEST(PngTest, EncodedImageDecodesToTheSamePixels) {
+    const auto px = Gradient(37, 19);
+    auto bytes = Png::Encode(37, 19, px);
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    auto back = Texture::Decode(bytes.value(), "gradient");
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back.value()->width(), 37);
+    EXPECT_EQ(back.value()->height(), 19);
+    EXPECT_EQ(back.value()->pixels(), px);
+    EXPECT_EQ(Png::Encode(37, 19, px).value(), bytes.value());
+}
+
+TEST(PngTest, WrongSizesAreErrors) {
+    EXPECT_FALSE(Png::Encode(0, 5, {}).ok());
+    EXPECT_FALSE(Png::Encode(2, 2, std::vector<std::uint8_t>(15)).ok());
+}
+
+TEST(PngTest, FailedWriteLeavesTheOldFile) {
+    rendertest::TempDir dir;
+    const auto file = (dir.path() / "a.png").string();
+    ASSERT_TRUE(Png::Write(file, 2, 2, std::vector<std::uint8_t>(16, 9)).ok());
+    EXPECT_FALSE(Png::Write(file, 2, 2, std::vector<std::uint8_t>(3)).ok());
+    auto back = Texture::LoadFile(file);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.value()->pixels(), std::vector<std::uint8_t>(16, 9));
+}
+
+TEST(TextureTest, CreateChecksSizes) {
+    EXPECT_FALSE(Texture::Create(2, 2, std::vector<std::uint8_t>(15)).ok());
+    EXPECT_FALSE(Texture::Create(0, 2, {}).ok());
+    auto t = Texture::Create(1, 1, {1, 2, 3, 4});
+    ASSERT_TRUE(t.ok());
+    EXPECT_EQ(t.value()->GetPixel(0, 0), (engine::Color32{1, 2, 3, 4}));
+    EXPECT_EQ(t.value()->GetPixel(1, 0), (engine::Color32{}));
+}
+
+TEST(TextureTest, GarbageIsNotAnImage) {
+    auto t = Texture::Decode("not a png at all", "junk");
+    ASSERT_FALSE(t.ok());
+    EXPECT_NE(t.error().find("junk"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace rendertest {
+
+// A folder of its own under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "render-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Channels within `tol` of the expected colour.
+inline ::testing::AssertionResult Near(engine::Color32 actual, engine::Color32 expected, int tol = 3) {
+    auto d = [](int a, int b) { return a > b ? a - b : b - a; };
+    if (d(actual.r, expected.r) <= tol && d(actual.g, expected.g) <= tol && d(actual.b, expected.b) <= tol &&
+        d(actual.a, expected.a) <= tol) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << "," << int(actual.a)
+           << ") expected (" << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ","
+           << int(expected.a) << ")";
+}
+
+inline std::unique_ptr<engine::Renderer> Offscreen(int w, int h) {
+    auto r = engine::Renderer::CreateOffscreen(w, h);
+    EXPECT_TRUE(r.ok()) << r.error();
+    return r.ok() ? std::move(r).value() : nullptr;
+}
+
+inline engine::Color32 PixelAt(const engine::Renderer& r, int x, int y) {
+    auto px = r.ReadPixels();
+    EXPECT_TRUE(px.ok()) << px.error();
+    return px.ok() ? px.value()->GetPixel(x, y) : engine::Color32{};
+}
+
+}  // namespace rendertest

@@ -1,0 +1,301 @@
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Png.h"
+#include "engine/render/Renderer.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+using engine::DrawOptions;
+using engine::RectF;
+using engine::Sprite;
+using engine::Texture;
+using rendertest::Near;
+using rendertest::PixelAt;
+
+constexpr Color32 kBlack{0, 0, 0, 255};
+constexpr Color32 kRed{255, 0, 0, 255};
+constexpr Color32 kGreen{0, 255, 0, 255};
+constexpr Color32 kBlue{0, 0, 255, 255};
+constexpr Color32 kWhite{255, 255, 255, 255};
+
+// A texture from rows of pixels, sampled without filtering so edges stay exact.
+std::shared_ptr<Texture> Pixels(int w, int h, std::initializer_list<Color32> colours) {
+    std::vector<std::uint8_t> rgba;
+    for (Color32 c : colours) {
+        rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+    auto t = Texture::Create(w, h, rgba, "test");
+    EXPECT_TRUE(t.ok()) << t.error();
+    t.value()->SetFilter(Texture::Filter::Point);
+    return t.value();
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        r = rendertest::Offscreen(64, 64);
+        ASSERT_NE(r, nullptr);
+        r->BeginFrame(Color::black());
+    }
+    std::unique_ptr<engine::Renderer> r;
+};
+
+TEST_F(RendererTest, FillRectCoversExactlyItsPixels) {
+    r->FillRect({10, 20, 8, 4}, Color(1, 0, 0));
+    struct Case {
+        int x, y;
+        Color32 expected;
+    } cases[] = {{10, 20, kRed},   {17, 23, kRed},   {9, 20, kBlack},
+                 {18, 20, kBlack}, {10, 19, kBlack}, {10, 24, kBlack}};
+    auto px = r->ReadPixels();
+    ASSERT_TRUE(px.ok()) << px.error();
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Near(px.value()->GetPixel(c.x, c.y), c.expected)) << "at " << c.x << "," << c.y;
+    }
+}
+
+TEST_F(RendererTest, TranslucentFillBlendsOverTheTarget) {
+    r->FillRect({0, 0, 64, 64}, Color(1, 1, 1));
+    r->FillRect({0, 0, 32, 32}, Color(1, 0, 0, 0.5f));
+    EXPECT_TRUE(Near(PixelAt(*r, 5, 5), Color32{255, 127, 127, 255}, 2));
+    EXPECT_TRUE(Near(PixelAt(*r, 40, 40), kWhite));
+}
+
+TEST_F(RendererTest, SpriteIsTintedAndFaded) {
+    auto tex = Texture::Filled(4, 4, kWhite);
+    Sprite s("white", tex, {0, 0, 4, 4});
+    DrawOptions tint;
+    tint.color = Color(0, 1, 0);
+    r->DrawSprite(s, {0, 0, 20, 20}, tint);
+    DrawOptions fade;
+    fade.color = Color(1, 1, 1, 0.5f);
+    r->DrawSprite(s, {30, 30, 20, 20}, fade);
+    EXPECT_TRUE(Near(PixelAt(*r, 10, 10), kGreen));
+    EXPECT_TRUE(Near(PixelAt(*r, 40, 40), Color32{127, 127, 127, 255}, 2));
+    EXPECT_TRUE(Near(PixelAt(*r, 25, 25), kBlack));
+}
+
+TEST_F(RendererTest, SpriteShowsOnlyItsRectangleOfTheTexture) {
+    auto tex = Pixels(2, 1, {kRed, kBlue});
+    Sprite s("right half", tex, {1, 0, 1, 1});
+    r->DrawSprite(s, {0, 0, 16, 16});
+    EXPECT_TRUE(Near(PixelAt(*r, 0, 0), kBlue));
+    EXPECT_TRUE(Near(PixelAt(*r, 15, 15), kBlue));
+}
+
+// Quadrants red | green over blue | white; a quarter turn counter-clockwise on screen moves
+// the top-right quadrant to the top-left, and so on.
+TEST_F(RendererTest, RotationTurnsCounterClockwiseAboutThePivot) {
+    auto tex = Pixels(2, 2, {kRed, kGreen, kBlue, kWhite});
+    Sprite s("quad", tex, {0, 0, 2, 2});
+    struct Case {
+        float rotation;
+        Color32 topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {0, kRed, kGreen, kBlue, kWhite},   {90, kGreen, kWhite, kRed, kBlue},
+        {180, kWhite, kBlue, kGreen, kRed}, {270, kBlue, kRed, kWhite, kGreen},
+        {-90, kBlue, kRed, kWhite, kGreen},
+    };
+    for (const auto& c : cases) {
+        r->BeginFrame(Color::black());
+        DrawOptions o;
+        o.rotation = c.rotation;
+        r->DrawSprite(s, {12, 12, 40, 40}, o);
+        auto px = r->ReadPixels();
+        ASSERT_TRUE(px.ok());
+        const Texture& t = *px.value();
+        EXPECT_TRUE(Near(t.GetPixel(20, 20), c.topLeft)) << c.rotation;
+        EXPECT_TRUE(Near(t.GetPixel(44, 20), c.topRight)) << c.rotation;
+        EXPECT_TRUE(Near(t.GetPixel(20, 44), c.bottomLeft)) << c.rotation;
+        EXPECT_TRUE(Near(t.GetPixel(44, 44), c.bottomRight)) << c.rotation;
+        r->EndFrame();
+    }
+}
+
+TEST_F(RendererTest, RotationAboutAnOffCentrePivotMovesTheRectangle) {
+    auto tex = Texture::Filled(2, 2, kWhite);
+    Sprite s("w", tex, {0, 0, 2, 2});
+    DrawOptions o;
+    o.rotation = 90;
+    o.pivot = engine::Vector2{10, 10};  // the rectangle's top-left corner
+    // 20 x 10 to the right of the pivot turns to 10 x 20 above it.
+    r->DrawSprite(s, {10, 10, 20, 10}, o);
+    EXPECT_TRUE(Near(PixelAt(*r, 15, 2), kWhite));
+    EXPECT_TRUE(Near(PixelAt(*r, 20, 15), kBlack));
+}
+
+// 3 x 3 texture, one colour per slice; border of one pixel drawn ten pixels wide.
+TEST_F(RendererTest, SlicedSpriteKeepsCornersAndStretchesTheCentre) {
+    const Color32 c1{10, 0, 0, 255}, c2{20, 0, 0, 255}, c3{30, 0, 0, 255}, c4{40, 0, 0, 255},
+        mid{0, 200, 0, 255}, c6{60, 0, 0, 255}, c7{70, 0, 0, 255}, c8{80, 0, 0, 255}, c9{90, 0, 0, 255};
+    auto tex = Pixels(3, 3, {c1, c2, c3, c4, mid, c6, c7, c8, c9});
+    Sprite s("nine", tex, {0, 0, 3, 3}, {1, 1, 1, 1});
+    DrawOptions o;
+    o.sliced = true;
+    o.borderScale = 10;
+    r->DrawSprite(s, {0, 0, 60, 40}, o);
+    struct Case {
+        int x, y;
+        Color32 expected;
+    } cases[] = {{2, 2, c1},   {30, 2, c2}, {57, 2, c3},  {2, 20, c4},  {30, 20, mid},
+                 {57, 20, c6}, {2, 37, c7}, {30, 37, c8}, {57, 37, c9}, {11, 11, mid}};
+    auto px = r->ReadPixels();
+    ASSERT_TRUE(px.ok());
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Near(px.value()->GetPixel(c.x, c.y), c.expected)) << "at " << c.x << "," << c.y;
+    }
+}
+
+TEST_F(RendererTest, SlicedSpriteSmallerThanItsBordersShrinksThem) {
+    const Color32 a{200, 0, 0, 255}, b{0, 0, 200, 255};
+    auto tex = Pixels(3, 1, {a, kWhite, b});
+    Sprite s("bar", tex, {0, 0, 3, 1}, {1, 0, 1, 0});
+    DrawOptions o;
+    o.sliced = true;
+    o.borderScale = 20;  // 40 pixels of borders into 20
+    r->DrawSprite(s, {0, 0, 20, 10}, o);
+    EXPECT_TRUE(Near(PixelAt(*r, 4, 5), a));
+    EXPECT_TRUE(Near(PixelAt(*r, 15, 5), b));
+    EXPECT_TRUE(Near(PixelAt(*r, 25, 5), kBlack));
+}
+
+TEST_F(RendererTest, ClipRectanglesNestByIntersection) {
+    r->PushClip({0, 0, 32, 32});
+    r->PushClip({16, 16, 32, 32});
+    ASSERT_TRUE(r->clip().has_value());
+    EXPECT_EQ(*r->clip(), (RectF{16, 16, 16, 16}));
+    r->FillRect({0, 0, 64, 64}, Color(1, 0, 0));
+    r->PopClip();
+    r->FillRect({0, 0, 64, 8}, Color(0, 0, 1));
+    r->PopClip();
+    EXPECT_FALSE(r->clip().has_value());
+    r->FillRect({0, 56, 64, 8}, Color(0, 1, 0));
+    struct Case {
+        int x, y;
+        Color32 expected;
+    } cases[] = {{20, 20, kRed}, {31, 31, kRed},  {10, 20, kBlack}, {40, 20, kBlack},
+                 {5, 4, kBlue},  {40, 4, kBlack}, {60, 60, kGreen}};
+    auto px = r->ReadPixels();
+    ASSERT_TRUE(px.ok());
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Near(px.value()->GetPixel(c.x, c.y), c.expected)) << "at " << c.x << "," << c.y;
+    }
+}
+
+TEST_F(RendererTest, DisjointClipsHideEverything) {
+    r->PushClip({0, 0, 10, 10});
+    r->PushClip({30, 30, 10, 10});
+    r->FillRect({0, 0, 64, 64}, Color(1, 0, 0));
+    auto tex = Texture::Filled(2, 2, kWhite);
+    r->DrawSprite(Sprite("w", tex, {0, 0, 2, 2}), {0, 0, 64, 64});
+    r->PopClip();
+    r->PopClip();
+    auto px = r->ReadPixels();
+    ASSERT_TRUE(px.ok());
+    for (int y = 0; y < 64; y += 7) {
+        for (int x = 0; x < 64; x += 7) {
+            ASSERT_TRUE(Near(px.value()->GetPixel(x, y), kBlack)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(RendererTest, MeshDrawsVertexColours) {
+    std::vector<engine::Vertex> v = {
+        {{0, 0}, Color(1, 0, 0), {}}, {{64, 0}, Color(1, 0, 0), {}}, {{0, 64}, Color(1, 0, 0), {}}};
+    r->DrawMesh(nullptr, v, {0, 1, 2});
+    EXPECT_TRUE(Near(PixelAt(*r, 10, 10), kRed));
+    EXPECT_TRUE(Near(PixelAt(*r, 60, 60), kBlack));
+}
+
+TEST_F(RendererTest, TexturedMeshSamplesByUv) {
+    auto tex = Pixels(2, 1, {kRed, kBlue});
+    // A quad showing only the right half of the texture.
+    std::vector<engine::Vertex> v = {{{0, 0}, Color::white(), {0.75f, 0}},
+                                     {{32, 0}, Color::white(), {1, 0}},
+                                     {{32, 32}, Color::white(), {1, 1}},
+                                     {{0, 32}, Color::white(), {0.75f, 1}}};
+    r->DrawMesh(tex.get(), v, {0, 1, 2, 2, 3, 0});
+    EXPECT_TRUE(Near(PixelAt(*r, 16, 16), kBlue));
+}
+
+TEST_F(RendererTest, MeshWithAnIndexOutsideItsVerticesIsRefused) {
+    std::vector<engine::Vertex> v = {
+        {{0, 0}, Color(1, 0, 0), {}}, {{64, 0}, Color(1, 0, 0), {}}, {{0, 64}, Color(1, 0, 0), {}}};
+    r->DrawMesh(nullptr, v, {0, 1, 3});
+    r->DrawMesh(nullptr, v, {0, -1, 2});
+    EXPECT_TRUE(Near(PixelAt(*r, 10, 10), kBlack));
+}
+
+TEST_F(RendererTest, ChangedTexturePixelsAreUploadedAgain) {
+    auto tex = Texture::Filled(2, 2, kRed);
+    Sprite s("t", tex, {0, 0, 2, 2});
+    r->DrawSprite(s, {0, 0, 16, 16});
+    EXPECT_TRUE(Near(PixelAt(*r, 8, 8), kRed));
+    r->EndFrame();
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            tex->SetPixel(x, y, kBlue);
+        }
+    }
+    r->BeginFrame(Color::black());
+    r->DrawSprite(s, {0, 0, 16, 16});
+    EXPECT_TRUE(Near(PixelAt(*r, 8, 8), kBlue));
+}
+
+TEST_F(RendererTest, ScreenshotIsThePngOfTheFrame) {
+    r->FillRect({0, 0, 32, 64}, Color(0, 0, 1));
+    rendertest::TempDir dir;
+    const auto file = (dir.path() / "shot.png").string();
+    auto saved = r->SaveScreenshot(file);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    auto back = Texture::LoadFile(file);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back.value()->width(), 64);
+    EXPECT_EQ(back.value()->height(), 64);
+    EXPECT_TRUE(Near(back.value()->GetPixel(10, 10), kBlue));
+    EXPECT_TRUE(Near(back.value()->GetPixel(50, 10), kBlack));
+}
+
+TEST(RendererCreateTest, UnusableSizesAreRefused) {
+    for (auto [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{100000, 10}}) {
+        auto r = engine::Renderer::CreateOffscreen(w, h);
+        EXPECT_FALSE(r.ok()) << w << "x" << h;
+        EXPECT_FALSE(r.error().empty());
+    }
+}
+
+// The window path runs the same drawing code; the dummy video driver needs no display.
+TEST(RendererWindowTest, DummyWindowDrawsAndReadsBackInsideAFrame) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto created = engine::Renderer::CreateWindowed("test", 48, 32);
+    ASSERT_TRUE(created.ok()) << created.error();
+    auto& r = *created.value();
+    EXPECT_TRUE(r.windowed());
+    EXPECT_EQ(r.width(), 48);
+    EXPECT_EQ(r.height(), 32);
+    r.BeginFrame(Color::black());
+    r.FillRect({0, 0, 10, 10}, Color(0, 1, 0));
+    EXPECT_TRUE(Near(PixelAt(r, 5, 5), kGreen));
+    r.EndFrame();
+    EXPECT_FALSE(r.ReadPixels().ok());
+    EXPECT_FALSE(r.SaveScreenshot("/nonexistent/never.png").ok());
+
+    engine::InputEvent down;
+    down.type = engine::InputEvent::Type::MouseDown;
+    down.position = {7, 8};
+    down.button = 0;
+    r.PushEvent(down);
+    std::vector<engine::InputEvent> events;
+    r.PollEvents(events);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().type, engine::InputEvent::Type::MouseDown);
+    EXPECT_TRUE(r.input().IsMouseButtonDown(engine::MouseButton::Left));
+    EXPECT_EQ(r.input().mousePosition(), (engine::Vector2{7, 8}));
+}
+
+}  // namespace
