@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The one shared transfer engine behind every HttpRequest. All transfers run on a single
+// non-blocking multi handle that the frame loop advances once per frame with Poll(); no call
+// here ever waits on the network except Wait(), which tools and tests use between polls.
+// Use from one thread only (the game thread).
+class HttpClient {
+public:
+    // Advances every running transfer and finishes those that ended. Never blocks.
+    static void Poll();
+
+    // Blocks until some transfer has activity or `max` has passed, then polls. For tools, tests
+    // and benchmarks that drive transfers in a loop; never call it on the game thread.
+    static void Wait(std::chrono::milliseconds max);
+
+    // Number of transfers currently running.
+    static std::size_t ActiveCount();
+
+    // Routes connections of new requests elsewhere without changing their URLs or Host headers,
+    // in libcurl's CONNECT_TO form "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT" (empty HOST and
+    // PORT match every host and port: "::127.0.0.1:8080"). Lets tests and local tools point the
+    // game's fixed server names at a server on loopback. An empty list restores normal routing.
+    static void SetConnectTo(std::vector<std::string> rules);
+    static const std::vector<std::string>& ConnectTo();
+};
+
+}  // namespace engine

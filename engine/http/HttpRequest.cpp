@@ -1,0 +1,273 @@
+#include "engine/http/HttpRequest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "engine/http/CurlShared.h"
+#include "engine/http/HttpClient.h"
+
+namespace engine {
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+bool IsAsciiAlnum(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+// libcurl's C callbacks, friends of HttpRequest.
+struct HttpRequestCallbacks {
+    static size_t Body(char* data, size_t size, size_t count, void* user);
+    static size_t Header(char* data, size_t size, size_t count, void* user);
+};
+
+HttpRequest::HttpRequest(Method method, std::string url) : method_(method), url_(std::move(url)) {}
+
+HttpRequest::~HttpRequest() {
+    if (curl_ == nullptr) {
+        return;
+    }
+    if (curl_->inMulti) {
+        curl_multi_remove_handle(http_detail::Multi(), curl_->easy);
+        http_detail::TransferEnded();
+    }
+    curl_easy_cleanup(curl_->easy);
+    curl_slist_free_all(curl_->headers);
+    curl_slist_free_all(curl_->connectTo);
+    delete curl_;
+}
+
+void HttpRequest::SetForm(const Fields& fields) {
+    SetBody(EncodeForm(fields), "application/x-www-form-urlencoded");
+}
+
+void HttpRequest::SetBody(std::string body, std::string contentType) {
+    requestBody_ = std::move(body);
+    contentType_ = std::move(contentType);
+    hasBody_ = true;
+}
+
+void HttpRequest::SetHeader(std::string name, std::string value) {
+    for (auto& [n, v] : requestHeaders_) {
+        if (EqualsNoCase(n, name)) {
+            v = std::move(value);
+            return;
+        }
+    }
+    requestHeaders_.emplace_back(std::move(name), std::move(value));
+}
+
+void HttpRequest::SetTimeout(int seconds) {
+    timeoutSeconds_ = seconds;
+}
+
+void HttpRequest::Fail(std::string text) {
+    done_ = true;
+    networkError_ = true;
+    error_ = std::move(text);
+}
+
+void HttpRequest::Send() {
+    if (sent_) {
+        return;  // one request, one exchange: the first result stays
+    }
+    sent_ = true;
+    curl_ = new Curl();
+    curl_->easy = curl_easy_init();
+    CURL* easy = curl_->easy;
+    if (easy == nullptr) {
+        Fail("Could not create a transfer");
+        return;
+    }
+    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curl_->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequestCallbacks::Body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequestCallbacks::Header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    if (timeoutSeconds_ > 0) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds_) * 1000L);
+    }
+    switch (method_) {
+        case Method::Get:
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            break;
+        case Method::Head:
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            break;
+        case Method::Post:
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody_.c_str());
+            break;
+    }
+
+    // No "Expect: 100-continue" round trip for larger bodies.
+    curl_->headers = curl_slist_append(curl_->headers, "Expect:");
+    if (method_ == Method::Post) {
+        const std::string type = hasBody_ ? contentType_ : "application/x-www-form-urlencoded";
+        curl_->headers = curl_slist_append(curl_->headers, ("Content-Type: " + type).c_str());
+    }
+    for (const auto& [name, value] : requestHeaders_) {
+        // A header with an empty value needs curl's "Name;" form to be sent at all.
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        curl_->headers = curl_slist_append(curl_->headers, line.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, curl_->headers);
+    for (const auto& rule : HttpClient::ConnectTo()) {
+        curl_->connectTo = curl_slist_append(curl_->connectTo, rule.c_str());
+    }
+    if (curl_->connectTo != nullptr) {
+        curl_easy_setopt(easy, CURLOPT_CONNECT_TO, curl_->connectTo);
+    }
+
+    if (curl_multi_add_handle(http_detail::Multi(), easy) != CURLM_OK) {
+        Fail("Could not start the transfer");
+        return;
+    }
+    curl_->inMulti = true;
+    http_detail::TransferStarted();
+}
+
+void HttpRequest::Abort() {
+    if (done_ || curl_ == nullptr) {
+        if (!sent_) {
+            sent_ = true;
+            Fail("Request aborted");
+        }
+        return;
+    }
+    if (curl_->inMulti) {
+        curl_multi_remove_handle(http_detail::Multi(), curl_->easy);
+        curl_->inMulti = false;
+        http_detail::TransferEnded();
+    }
+    Fail("Request aborted");
+}
+
+void HttpRequest::Finish(int curlResult) {
+    if (curl_ != nullptr && curl_->inMulti) {
+        curl_multi_remove_handle(http_detail::Multi(), curl_->easy);
+        curl_->inMulti = false;
+        http_detail::TransferEnded();
+    }
+    long code = 0;
+    curl_easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &code);
+    if (code != 0) {
+        status_ = code;
+    }
+    done_ = true;
+    const auto result = static_cast<CURLcode>(curlResult);
+    if (result != CURLE_OK) {
+        networkError_ = true;
+        error_ = curl_->errorBuffer[0] != '\0' ? std::string(curl_->errorBuffer) : curl_easy_strerror(result);
+    } else if (status_ >= 400) {
+        error_ = statusLine_.empty() ? "HTTP/1.1 " + std::to_string(status_) : statusLine_;
+    }
+}
+
+void HttpRequest::OnHeaderLine(std::string_view line) {
+    line = Trim(line);
+    if (line.substr(0, 5) == "HTTP/") {
+        // A new response (redirect or interim answer): its headers replace the earlier ones.
+        responseHeaders_.clear();
+        statusLine_ = std::string(line);
+        const auto space = line.find(' ');
+        if (space != std::string_view::npos) {
+            long code = 0;
+            if (std::sscanf(std::string(line.substr(space + 1)).c_str(), "%ld", &code) == 1) {
+                status_ = code;
+            }
+        }
+        return;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        return;
+    }
+    responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                  std::string(Trim(line.substr(colon + 1))));
+}
+
+void HttpRequest::OnBodyBytes(const char* data, std::size_t size) {
+    body_.append(data, size);
+    bytesReceived_ += size;
+}
+
+std::optional<std::string> HttpRequest::ResponseHeader(std::string_view name) const {
+    for (const auto& [n, v] : responseHeaders_) {
+        if (EqualsNoCase(n, name)) {
+            return v;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string HttpRequest::TakeBody() {
+    std::string out;
+    out.swap(body_);
+    return out;
+}
+
+std::string HttpRequest::EncodeForm(const Fields& fields) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    auto encode = [&](const std::string& text) {
+        for (unsigned char c : text) {
+            if (IsAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '*') {
+                out += static_cast<char>(c);
+            } else if (c == ' ') {
+                out += '+';
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+    };
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) {
+            out += '&';
+        }
+        encode(name);
+        out += '=';
+        encode(value);
+    }
+    return out;
+}
+
+size_t HttpRequestCallbacks::Body(char* data, size_t size, size_t count, void* user) {
+    static_cast<HttpRequest*>(user)->OnBodyBytes(data, size * count);
+    return size * count;
+}
+
+size_t HttpRequestCallbacks::Header(char* data, size_t size, size_t count, void* user) {
+    static_cast<HttpRequest*>(user)->OnHeaderLine(std::string_view(data, size * count));
+    return size * count;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// One HTTP exchange on the shared HttpClient: build it, Send() it, then look at it once per frame
+// (after HttpClient::Poll()) until IsDone(). Received bytes can be read while the transfer runs.
+// The platform's standard certificate validation is always on; only http and https are spoken.
+// Destroying a running request aborts it. Not copyable or movable: the client points at it.
+class HttpRequest {
+public:
+    enum class Method { Get, Head, Post };
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+
+    HttpRequest(Method method, std::string url);
+    ~HttpRequest();
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    // A POST whose body is `fields` as application/x-www-form-urlencoded UTF-8.
+    void SetForm(const Fields& fields);
+    // A POST body sent as it is.
+    void SetBody(std::string body, std::string contentType);
+    // Adds a request header ("Range", "bytes=0-99"); a later value for the same name wins.
+    void SetHeader(std::string name, std::string value);
+    // Limit of the whole exchange in seconds; 0 or less means no limit.
+    void SetTimeout(int seconds);
+
+    // Starts the transfer. A request that cannot start is done at once with a network error.
+    // A request is sent once; later calls change nothing.
+    void Send();
+    // Stops a running transfer; the request is then done with the network error "Request aborted".
+    void Abort();
+
+    bool IsSent() const { return sent_; }
+    bool IsDone() const { return done_; }
+    // The transfer failed: no connection, time-out, aborted, cut off.
+    bool IsNetworkError() const { return networkError_; }
+    // The server answered with status 400 or above.
+    bool IsHttpError() const { return status_ >= 400; }
+    // Text of the failure for either kind of error; empty otherwise.
+    const std::string& Error() const { return error_; }
+
+    // Status of the last response seen so far (0 before any).
+    long Status() const { return status_; }
+    // Response headers of the last response, in arrival order.
+    const Fields& ResponseHeaders() const { return responseHeaders_; }
+    // The first response header of that name, compared without regard to case.
+    std::optional<std::string> ResponseHeader(std::string_view name) const;
+
+    // Body bytes received and not yet taken.
+    const std::string& Body() const { return body_; }
+    // Hands over the body bytes received since the last take, so long downloads need not
+    // hold the whole file in memory.
+    std::string TakeBody();
+    // Every body byte received so far, taken or not.
+    std::uint64_t BytesReceived() const { return bytesReceived_; }
+
+    Method GetMethod() const { return method_; }
+    const std::string& Url() const { return url_; }
+
+    // application/x-www-form-urlencoded serialisation (space as "+", other reserved bytes as %XX).
+    static std::string EncodeForm(const Fields& fields);
+
+private:
+    friend class HttpClient;
+    friend struct HttpRequestCallbacks;
+    struct Curl;
+
+    void Finish(int curlResult);
+    void Fail(std::string text);
+    void OnHeaderLine(std::string_view line);
+    void OnBodyBytes(const char* data, std::size_t size);
+
+    Method method_;
+    std::string url_;
+    std::string requestBody_;
+    std::string contentType_;
+    bool hasBody_ = false;
+    Fields requestHeaders_;
+    int timeoutSeconds_ = 0;
+
+    bool sent_ = false;
+    bool done_ = false;
+    bool networkError_ = false;
+    long status_ = 0;
+    std::string statusLine_;
+    std::string error_;
+    Fields responseHeaders_;
+    std::string body_;
+    std::uint64_t bytesReceived_ = 0;
+
+    Curl* curl_ = nullptr;
+};
+
+}  // namespace engine

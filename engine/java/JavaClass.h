@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/java/JavaArguments.h"
+#include "engine/java/JavaEnvironment.h"
+#include "engine/java/JavaInstance.h"
+#include "engine/java/JavaResult.h"
+
+namespace engine {
+
+// A Java class named by its full dotted name ("com.example.Bridge"). Holds no handle: the class
+// is looked up by the back end at every call. Static calls take C++ arguments (see ToJava) and
+// a result type R (void, bool, int32_t, int64_t, double, std::string or JavaInstance); the JNI
+// signature follows from both. A Java failure is raised as a JavaException.
+class JavaClass {
+public:
+    explicit JavaClass(std::string className) : name_(std::move(className)) {}
+
+    const std::string& name() const { return name_; }
+
+    template <class R = void, class... A>
+    R CallStatic(std::string_view method, const A&... args) const {
+        const JavaValue values[] = {JavaValue(), ToJava(args)...};
+        std::span<const JavaValue> list(values + 1, sizeof...(A));
+        auto env = JavaEnvironment::Require();
+        return JavaResult<R>::From(
+            env->CallStaticMethod(name_, method, JavaMethodSignature(list, JavaResult<R>::descriptor), list));
+    }
+
+    template <class R>
+    R GetStatic(std::string_view field) const {
+        return JavaResult<R>::From(
+            JavaEnvironment::Require()->GetStaticField(name_, field, JavaResult<R>::descriptor));
+    }
+
+private:
+    std::string name_;
+};
+
+}  // namespace engine

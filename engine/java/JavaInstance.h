@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/java/JavaArguments.h"
+#include "engine/java/JavaEnvironment.h"
+#include "engine/java/JavaResult.h"
+
+namespace engine {
+
+// An object the other side handed back (a result or a field value): its methods can be called
+// and its fields read, through the current back end. A null reference is allowed; using it
+// raises java.lang.NullPointerException.
+class JavaInstance {
+public:
+    JavaInstance() = default;
+    explicit JavaInstance(std::shared_ptr<JavaObject> object) : object_(std::move(object)) {}
+
+    bool isNull() const { return object_ == nullptr; }
+    const std::shared_ptr<JavaObject>& object() const { return object_; }
+
+    template <class R = void, class... A>
+    R Call(std::string_view method, const A&... args) const {
+        const JavaValue values[] = {JavaValue(), ToJava(args)...};
+        std::span<const JavaValue> list(values + 1, sizeof...(A));
+        auto env = JavaEnvironment::Require();
+        return JavaResult<R>::From(
+            env->CallMethod(object_, method, JavaMethodSignature(list, JavaResult<R>::descriptor), list));
+    }
+
+    template <class R>
+    R Get(std::string_view field) const {
+        return JavaResult<R>::From(
+            JavaEnvironment::Require()->GetField(object_, field, JavaResult<R>::descriptor));
+    }
+
+private:
+    std::shared_ptr<JavaObject> object_;
+};
+
+template <>
+struct JavaResult<JavaInstance> {
+    static constexpr const char* descriptor = "Ljava/lang/Object;";
+    static JavaInstance From(const JavaValue& v) { return JavaInstance(v.AsObject()); }
+};
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "engine/http/HttpClient.h"
+#include "engine/http/HttpRequest.h"
+#include "net/protocol/Json.h"
+#include "tests/net/support/StandinProcess.h"
+
+namespace engine {
+namespace {
+
+using nettest::StandinProcess;
+
+class HttpRequestTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new StandinProcess(StandinProcess::FixtureSettings()); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server_->Running());
+        server_->Reset();
+        HttpClient::SetConnectTo({});
+    }
+    void TearDown() override { HttpClient::SetConnectTo({}); }
+
+    // Polls until the request is done or ten seconds have passed.
+    static void RunToEnd(HttpRequest& request) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!request.IsDone() && std::chrono::steady_clock::now() < deadline) {
+            HttpClient::Wait(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(request.IsDone()) << request.Url();
+    }
+    static std::string Url(const std::string& path) { return server_->Base() + path; }
+    static VerumoFW::Json Echo(HttpRequest& request) {
+        RunToEnd(request);
+        EXPECT_EQ(request.Status(), 200);
+        return VerumoFW::Json::parse(request.Body());
+    }
+
+    static StandinProcess* server_;
+};
+StandinProcess* HttpRequestTest::server_ = nullptr;
+
+TEST_F(HttpRequestTest, FormEncodingTable) {
+    struct Case {
+        HttpRequest::Fields fields;
+        std::string body;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{{"a", "1"}}, "a=1"},
+        {{{"k", "a b+c&d=e"}, {"x", ""}}, "k=a+b%2Bc%26d%3De&x="},
+        {{{"t", "\xC3\xA9-._*~"}}, "t=%C3%A9-._*%7E"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HttpRequest::EncodeForm(c.fields), c.body);
+    }
+}
+
+TEST_F(HttpRequestTest, PostSendsTheFormOrRawBody) {
+    HttpRequest form(HttpRequest::Method::Post, Url("/_standin/echo"));
+    form.SetForm({{"gamedata_data", "a b"}, {"n", "1"}});
+    form.Send();
+    const auto echoed = Echo(form);
+    EXPECT_EQ(echoed["method"], "POST");
+    EXPECT_EQ(echoed["body"], "gamedata_data=a+b&n=1");
+    EXPECT_EQ(echoed["headers"]["Content-Type"], "application/x-www-form-urlencoded");
+
+    HttpRequest raw(HttpRequest::Method::Post, Url("/_standin/echo"));
+    raw.SetBody("{\"x\":1}", "application/json");
+    raw.Send();
+    const auto rawEcho = Echo(raw);
+    EXPECT_EQ(rawEcho["body"], "{\"x\":1}");
+    EXPECT_EQ(rawEcho["headers"]["Content-Type"], "application/json");
+
+    HttpRequest empty(HttpRequest::Method::Post, Url("/_standin/echo"));
+    empty.Send();
+    EXPECT_EQ(Echo(empty)["body"], "");
+}
+
+TEST_F(HttpRequestTest, GetWithRangeHeaderAndResponseHeaders) {
+    const std::string file = nettest::PatternBytes(1000);
+    server_->PutFile("r.bin", file);
+    HttpRequest get(HttpRequest::Method::Get, Url("/r.bin"));
+    get.SetHeader("Range", "bytes=400-1000");
+    get.Send();
+    RunToEnd(get);
+    EXPECT_FALSE(get.IsNetworkError());
+    EXPECT_FALSE(get.IsHttpError());
+    EXPECT_EQ(get.Status(), 206);
+    EXPECT_EQ(get.Body(), file.substr(400));
+    EXPECT_EQ(get.ResponseHeader("content-range"), "bytes 400-999/1000");
+    EXPECT_EQ(get.ResponseHeader("Content-Length"), "600");
+    EXPECT_FALSE(get.ResponseHeader("X-None").has_value());
+    EXPECT_EQ(server_->Requests("/r.bin")[0]["range"], "bytes=400-1000");
+}
+
+TEST_F(HttpRequestTest, HeadGivesHeadersOnly) {
+    server_->PutFile("h.bin", nettest::PatternBytes(1234));
+    HttpRequest head(HttpRequest::Method::Head, Url("/h.bin"));
+    head.Send();
+    RunToEnd(head);
+    EXPECT_EQ(head.Status(), 200);
+    EXPECT_EQ(head.ResponseHeader("Content-Length"), "1234");
+    EXPECT_EQ(head.BytesReceived(), 0u);
+    EXPECT_EQ(server_->Requests("/h.bin")[0]["method"], "HEAD");
+}
+
+TEST_F(HttpRequestTest, ErrorKindsAndTexts) {
+    server_->PutFile("e.bin", nettest::PatternBytes(5000));
+    struct Case {
+        const char* name;
+        std::string fault;
+        int timeout;
+        bool networkError;
+        bool httpError;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {"status 500", "status500", 0, false, true, "500"},
+        {"time-out", "delay", 1, true, false, "timed out"},
+        {"dropped", "drop", 0, true, false, ""},
+        {"truncated", "truncate", 0, true, false, ""},
+    };
+    for (const auto& c : cases) {
+        server_->Fault("/e.bin", c.fault, 1, 3000);
+        HttpRequest get(HttpRequest::Method::Get, Url("/e.bin"));
+        get.SetTimeout(c.timeout);
+        get.Send();
+        RunToEnd(get);
+        EXPECT_EQ(get.IsNetworkError(), c.networkError) << c.name;
+        EXPECT_EQ(get.IsHttpError(), c.httpError) << c.name;
+        EXPECT_FALSE(get.Error().empty()) << c.name;
+        EXPECT_NE(get.Error().find(c.errorPart), std::string::npos) << c.name << ": " << get.Error();
+    }
+}
+
+TEST_F(HttpRequestTest, RefusedConnectionsAndForeignSchemesAreNetworkErrors) {
+    for (const std::string& url :
+         {std::string("http://127.0.0.1:1/x"), std::string("file:///etc/passwd"), std::string("not a url")}) {
+        HttpRequest get(HttpRequest::Method::Get, url);
+        get.Send();
+        RunToEnd(get);
+        EXPECT_TRUE(get.IsNetworkError()) << url;
+        EXPECT_FALSE(get.Error().empty()) << url;
+        EXPECT_TRUE(get.Body().empty()) << url;
+    }
+}
+
+TEST_F(HttpRequestTest, BytesArriveWhileTheTransferRuns) {
+    const std::string file = nettest::PatternBytes(64 * 1024);
+    server_->PutFile("slow.bin", file);
+    server_->Fault("/slow.bin", "slow", 1, 5);
+    HttpRequest get(HttpRequest::Method::Get, Url("/slow.bin"));
+    get.Send();
+    std::string taken;
+    bool sawPartial = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!get.IsDone() && std::chrono::steady_clock::now() < deadline) {
+        HttpClient::Wait(std::chrono::milliseconds(10));
+        if (!get.IsDone() && get.BytesReceived() > 0 && get.BytesReceived() < file.size()) {
+            sawPartial = true;
+        }
+        taken += get.TakeBody();
+    }
+    ASSERT_TRUE(get.IsDone());
+    EXPECT_TRUE(sawPartial);
+    EXPECT_EQ(taken, file);
+    EXPECT_EQ(get.BytesReceived(), file.size());
+    EXPECT_TRUE(get.Body().empty());
+}
+
+TEST_F(HttpRequestTest, AbortAndDestroyStopRunningTransfers) {
+    server_->PutFile("long.bin", nettest::PatternBytes(256 * 1024));
+    server_->Fault("/long.bin", "slow", 2, 20);
+    const std::size_t before = HttpClient::ActiveCount();
+
+    HttpRequest aborted(HttpRequest::Method::Get, Url("/long.bin"));
+    aborted.Send();
+    auto destroyed = std::make_unique<HttpRequest>(HttpRequest::Method::Get, Url("/long.bin"));
+    destroyed->Send();
+    for (int i = 0; i < 5; ++i) {
+        HttpClient::Wait(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(HttpClient::ActiveCount(), before + 2);
+    aborted.Abort();
+    destroyed.reset();
+    HttpClient::Poll();
+    EXPECT_EQ(HttpClient::ActiveCount(), before);
+    EXPECT_TRUE(aborted.IsDone());
+    EXPECT_TRUE(aborted.IsNetworkError());
+    EXPECT_EQ(aborted.Error(), "Request aborted");
+}
+
+TEST_F(HttpRequestTest, SendingAgainKeepsTheFirstResult) {
+    server_->PutFile("once.bin", "12345");
+    HttpRequest get(HttpRequest::Method::Get, Url("/once.bin"));
+    get.Send();
+    RunToEnd(get);
+    ASSERT_EQ(get.Status(), 200);
+    get.Send();
+    for (int i = 0; i < 5; ++i) {
+        HttpClient::Wait(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(get.IsNetworkError());
+    EXPECT_EQ(get.Status(), 200);
+    EXPECT_EQ(get.Body(), "12345");
+    EXPECT_EQ(server_->Requests("/once.bin").size(), 1u);
+}
+
+TEST_F(HttpRequestTest, ConnectToRoutesFixedNamesToLoopback) {
+    HttpClient::SetConnectTo({"::127.0.0.1:" + std::to_string(server_->Port())});
+    HttpRequest get(HttpRequest::Method::Get, "http://api.qov.verumo.example/_standin/echo");
+    get.Send();
+    const auto echoed = Echo(get);
+    EXPECT_EQ(echoed["headers"]["Host"], "api.qov.verumo.example");
+}
+
+}  // namespace
+}  // namespace engine

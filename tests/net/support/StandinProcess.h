@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+#include <string>
+
+#include "net/protocol/Json.h"
+
+namespace nettest {
+
+// Runs the standin-server executable for one test: on a free loopback port, with its own
+// temporary root folder, stopped and cleaned up on destruction. Control calls block.
+class StandinProcess {
+public:
+    // `settingsPath`: the settings asset whose salt the server checks against.
+    explicit StandinProcess(const std::string& settingsPath);
+    ~StandinProcess();
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
+
+    bool Running() const { return port_ > 0; }
+    int Port() const { return port_; }
+    // "http://127.0.0.1:<port>"
+    std::string Base() const;
+    const std::string& Root() const { return root_; }
+
+    void Reset();
+    void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0);
+    void Reply(const std::string& target, const std::string& json, const std::string& signedFields = "");
+    // Every recorded request, or only those for `target`.
+    VerumoFW::Json Requests(const std::string& target = "");
+    // A file under the server's files folder, served at "/" + name.
+    void PutFile(const std::string& name, const std::string& bytes);
+
+    // The fixture settings of the net tests (time-out 1 s, a test salt).
+    static std::string FixtureSettings();
+
+private:
+    void Control(const std::string& what, const std::string& form);
+
+    pid_t pid_ = -1;
+    int port_ = -1;
+    std::string root_;
+};
+
+// Bytes 0..n-1 of a repeatable pseudo-random pattern, for file transfers.
+std::string PatternBytes(std::size_t n, unsigned seed = 7);
+
+}  // namespace nettest

@@ -1,0 +1,443 @@
+#include "tools/standin-server/StandinServer.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "net/protocol/DataFolder.h"
+#include "net/protocol/Protocol.h"
+
+namespace standin {
+namespace {
+
+using VerumoFW::Json;
+using VerumoFW::Params;
+using VerumoFW::Protocol;
+
+constexpr char kTextType[] = "text/plain; charset=utf-8";
+
+// Splits "a=1&b=2" into decoded pairs in their order; empty pieces are skipped.
+std::vector<std::pair<std::string, std::string>> ParsePairs(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> out;
+    while (!text.empty()) {
+        const std::size_t amp = text.find('&');
+        const std::string_view pair = text.substr(0, amp);
+        if (!pair.empty()) {
+            const std::size_t eq = pair.find('=');
+            if (eq == std::string_view::npos) {
+                out.emplace_back(Protocol::UrlDecode(pair), "");
+            } else {
+                out.emplace_back(Protocol::UrlDecode(pair.substr(0, eq)),
+                                 Protocol::UrlDecode(pair.substr(eq + 1)));
+            }
+        }
+        if (amp == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(amp + 1);
+    }
+    return out;
+}
+
+std::string Lookup(const std::vector<std::pair<std::string, std::string>>& pairs, std::string_view key) {
+    for (const auto& [k, v] : pairs) {
+        if (k == key) {
+            return v;
+        }
+    }
+    return {};
+}
+
+// Closes the client's connection under httplib's feet: the peer sees the connection end
+// without any answer. The socket is found by the two port numbers of the request.
+void DropConnection(const httplib::Request& req) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr) {
+        return;
+    }
+    while (dirent* entry = readdir(dir)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd <= 2) {
+            continue;
+        }
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) {
+            continue;
+        }
+        sockaddr_in peer{};
+        sockaddr_in local{};
+        socklen_t peerLen = sizeof(peer);
+        socklen_t localLen = sizeof(local);
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 ||
+            peer.sin_family != AF_INET) {
+            continue;
+        }
+        if (ntohs(peer.sin_port) == req.remote_port && ntohs(local.sin_port) == req.local_port) {
+            shutdown(fd, SHUT_RDWR);
+        }
+    }
+    closedir(dir);
+}
+
+// "bytes=a-b", "bytes=a-" or "bytes=-n" against a file of `size` bytes: the first and last byte,
+// or false when the range cannot be served.
+bool ParseRange(const std::string& header, std::uint64_t size, std::uint64_t& first, std::uint64_t& last) {
+    if (header.rfind("bytes=", 0) != 0 || size == 0) {
+        return false;
+    }
+    const std::string spec = header.substr(6);
+    const std::size_t dash = spec.find('-');
+    if (dash == std::string::npos || spec.find(',') != std::string::npos) {
+        return false;
+    }
+    try {
+        const std::string a = spec.substr(0, dash);
+        const std::string b = spec.substr(dash + 1);
+        if (a.empty()) {
+            const std::uint64_t n = std::stoull(b);
+            first = n >= size ? 0 : size - n;
+            last = size - 1;
+        } else {
+            first = std::stoull(a);
+            last = b.empty() ? size - 1 : std::min<std::uint64_t>(std::stoull(b), size - 1);
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return first < size && first <= last;
+}
+
+}  // namespace
+
+StandinServer::StandinServer(Settings settings)
+    : settings_(std::move(settings)), server_(std::make_unique<httplib::Server>()) {
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
+    server_->Get(".*", handler);
+    server_->Post(".*", handler);
+    server_->set_keep_alive_max_count(1000);
+    // Answers leave at once (no Nagle delay against the client's delayed ACKs), and enough
+    // workers that kept-alive connections of many parallel requests never queue new ones.
+    server_->set_tcp_nodelay(true);
+    server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
+}
+
+StandinServer::~StandinServer() = default;
+
+int StandinServer::Bind(int port) {
+    if (port == 0) {
+        return server_->bind_to_any_port("127.0.0.1");
+    }
+    return server_->bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+void StandinServer::Run() {
+    server_->listen_after_bind();
+}
+
+void StandinServer::Stop() {
+    server_->stop();
+}
+
+bool StandinServer::TakeFault(const std::string& target, Fault& out) {
+    std::lock_guard lock(mutex_);
+    auto it = faults_.find(target);
+    if (it == faults_.end() || it->second.empty()) {
+        return false;
+    }
+    Fault& fault = it->second.front();
+    out = fault;
+    if (fault.count > 0 && --fault.count == 0) {
+        it->second.pop_front();
+    }
+    return true;
+}
+
+void StandinServer::Record(Json record) {
+    std::lock_guard lock(mutex_);
+    if (!settings_.root.empty()) {
+        std::ofstream out(settings_.root + "/requests.jsonl", std::ios::app);
+        out << record.dump() << '\n';
+    }
+    records_.push_back(std::move(record));
+}
+
+void StandinServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
+    const auto form = ParsePairs(req.body);
+    const std::string what = req.path.substr(std::string("/_standin/").size());
+    if (what == "requests") {
+        std::lock_guard lock(mutex_);
+        res.set_content(records_.dump(), "application/json");
+    } else if (what == "reset") {
+        std::lock_guard lock(mutex_);
+        records_ = Json::array();
+        faults_.clear();
+        endpoints_.clear();
+        res.set_content("ok", kTextType);
+    } else if (what == "fault") {
+        Fault fault;
+        fault.kind = Lookup(form, "kind");
+        const std::string count = Lookup(form, "count");
+        const std::string ms = Lookup(form, "ms");
+        fault.count = count.empty() ? 1 : std::atoi(count.c_str());
+        fault.ms = ms.empty() ? 0 : std::atoi(ms.c_str());
+        std::lock_guard lock(mutex_);
+        faults_[Lookup(form, "target")].push_back(fault);
+        res.set_content("ok", kTextType);
+    } else if (what == "reply") {
+        Endpoint endpoint;
+        endpoint.reply = Lookup(form, "json");
+        std::string fields = Lookup(form, "signed");
+        while (!fields.empty()) {
+            const std::size_t comma = fields.find(',');
+            endpoint.signedBody.push_back(fields.substr(0, comma));
+            fields = comma == std::string::npos ? "" : fields.substr(comma + 1);
+        }
+        std::lock_guard lock(mutex_);
+        endpoints_[Lookup(form, "target")] = endpoint;
+        res.set_content("ok", kTextType);
+    } else if (what == "echo") {
+        Json echo = {{"method", req.method}, {"target", req.target}, {"body", req.body}};
+        Json headers = Json::object();
+        for (const auto& [name, value] : req.headers) {
+            headers[name] = value;
+        }
+        echo["headers"] = headers;
+        res.set_content(echo.dump(), "application/json");
+    } else if (what == "stop") {
+        res.set_content("ok", kTextType);
+        std::thread([this] { Stop(); }).detach();
+    } else {
+        res.status = 404;
+        res.set_content("unknown control address", kTextType);
+    }
+}
+
+void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) {
+    // Ranges are served here, byte-exact; httplib must not cut the answer again.
+    const_cast<httplib::Request&>(req).ranges.clear();
+    if (req.path.rfind("/_standin/", 0) == 0) {
+        HandleControl(req, res);
+        return;
+    }
+
+    const std::size_t question = req.target.find('?');
+    const auto pairs = ParsePairs(question == std::string::npos ? "" : req.target.substr(question + 1));
+    const std::string act = Lookup(pairs, "act");
+    const std::string target = act.empty() ? req.path : req.path + "?act=" + act;
+
+    Json record = {{"method", req.method},
+                   {"path", req.path},
+                   {"target", target},
+                   {"url", req.target},
+                   {"range", req.get_header_value("Range")},
+                   {"body", req.body}};
+    Json query = Json::object();
+    for (const auto& [k, v] : pairs) {
+        query[k] = v;
+    }
+    record["query"] = query;
+
+    Fault fault;
+    const bool faulted = TakeFault(target, fault);
+    if (faulted) {
+        record["fault"] = fault.kind;
+    }
+
+    if (req.method == "GET" || req.method == "HEAD") {
+        const auto filePath = VerumoFW::DataFolder::Join(settings_.root + "/files", req.path.substr(1));
+        std::error_code ec;
+        if (filePath && std::filesystem::is_regular_file(*filePath, ec)) {
+            record["kind"] = "file";
+            Record(record);
+            ServeFile(req, res, *filePath, faulted ? &fault : nullptr);
+            return;
+        }
+    }
+
+    Endpoint endpoint;
+    bool known = false;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = endpoints_.find(target);
+        if (it != endpoints_.end()) {
+            endpoint = it->second;
+            known = true;
+        }
+    }
+    if (!known && target == "/api/vade.php?act=log") {
+        endpoint.reply = R"({"code":1})";
+        known = true;
+    } else if (!known && target == "/api/gameinit.php?act=init") {
+        endpoint.reply = R"({"code":1,"update":0})";
+        known = true;
+    }
+    record["kind"] = "endpoint";
+    if (!known) {
+        record["known"] = false;
+        Record(record);
+        res.status = 404;
+        res.set_content("no such endpoint", kTextType);
+        return;
+    }
+
+    // The signature covers every query value but act and sign, plus the body fields the
+    // endpoint signs, in key order.
+    Params signedParams;
+    bool wellFormed = true;
+    try {
+        for (const auto& [k, v] : pairs) {
+            if (k != "act" && k != "sign") {
+                signedParams.Add(k, v);
+            }
+        }
+        const auto body = ParsePairs(req.body);
+        for (const auto& field : endpoint.signedBody) {
+            signedParams.Add(field, Lookup(body, field));
+        }
+    } catch (const std::invalid_argument&) {
+        wellFormed = false;
+    }
+    signedParams.Sort();
+    const std::string sign = Lookup(pairs, "sign");
+    const bool signOk =
+        wellFormed && !sign.empty() && Protocol::Signature(signedParams, settings_.salt) == sign;
+    record["signOk"] = signOk;
+    Record(record);
+    if (!signOk) {
+        res.status = 403;
+        res.set_content("sign error", kTextType);
+        return;
+    }
+    Answer(req, res, endpoint.reply, signedParams, faulted ? &fault : nullptr);
+}
+
+void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
+                           const VerumoFW::Params& query, const Fault* fault) {
+    std::int64_t time = 0;
+    if (const std::string* t = query.Find("time")) {
+        try {
+            time = std::stoll(*t);
+        } catch (const std::exception&) {
+            time = 0;
+        }
+    }
+    std::string body = Protocol::SignReply(reply, time, settings_.salt);
+    const std::string kind = fault != nullptr ? fault->kind : "";
+    if (kind == "delay") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
+    } else if (kind == "status500") {
+        res.status = 500;
+        res.set_content("scripted failure", kTextType);
+        return;
+    } else if (kind == "drop") {
+        DropConnection(req);
+        return;
+    } else if (kind == "badsign") {
+        body = Protocol::SignReply(reply, time, settings_.salt + "x");
+    } else if (kind == "truncate") {
+        auto shared = std::make_shared<std::string>(std::move(body));
+        res.set_content_provider(shared->size(), kTextType,
+                                 [shared](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0 || shared->size() < 2) {
+                                         return false;
+                                     }
+                                     sink.write(shared->data(), shared->size() / 2);
+                                     return true;
+                                 });
+        return;
+    }
+    res.set_content(body, kTextType);
+}
+
+bool StandinServer::ServeFile(const httplib::Request& req, httplib::Response& res,
+                              const std::string& filePath, const Fault* fault) {
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(filePath, ec);
+    if (ec) {
+        res.status = 500;
+        return false;
+    }
+    const std::string kind = fault != nullptr ? fault->kind : "";
+    const int ms = fault != nullptr ? fault->ms : 0;
+    if (kind == "status500") {
+        res.status = 500;
+        res.set_content("scripted failure", kTextType);
+        return true;
+    }
+    if (kind == "drop") {
+        DropConnection(req);
+        return true;
+    }
+    if (kind == "delay") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+
+    std::uint64_t first = 0;
+    std::uint64_t last = size == 0 ? 0 : size - 1;
+    const std::string range = req.get_header_value("Range");
+    if (!range.empty() && kind != "fullrange") {
+        if (!ParseRange(range, size, first, last)) {
+            res.status = 416;
+            res.set_header("Content-Range", "bytes */" + std::to_string(size));
+            res.set_content("", kTextType);
+            return true;
+        }
+        res.status = 206;
+        res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
+                                            std::to_string(size));
+    } else {
+        res.status = 200;
+    }
+    res.set_header("Accept-Ranges", "bytes");
+    const std::uint64_t length = size == 0 ? 0 : last - first + 1;
+    const std::size_t piece = kind == "slow" ? 1024 : 64 * 1024;
+    auto file = std::make_shared<std::ifstream>(filePath, std::ios::binary);
+
+    // Writes up to one piece from `first + offset`; false ends the transfer.
+    auto write = [file, first, length, piece, ms, kind](std::size_t offset, httplib::DataSink& sink) {
+        if (kind == "truncate" && offset >= length / 2) {
+            return false;
+        }
+        if (offset >= length) {
+            sink.done();
+            return true;
+        }
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece, length - offset));
+        if (kind == "truncate") {
+            n = std::min<std::size_t>(n, length / 2 - offset);
+        }
+        std::string buffer(n, '\0');
+        file->seekg(static_cast<std::streamoff>(first + offset));
+        file->read(buffer.data(), static_cast<std::streamsize>(n));
+        if (file->gcount() != static_cast<std::streamsize>(n)) {
+            return false;
+        }
+        if (kind == "slow" && ms > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
+        return sink.write(buffer.data(), n);
+    };
+    const char* type = "application/octet-stream";
+    if (kind == "nolength") {
+        res.set_chunked_content_provider(type, write);
+    } else {
+        res.set_content_provider(static_cast<std::size_t>(length), type,
+                                 [write](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     return write(offset, sink);
+                                 });
+    }
+    return true;
+}
+
+}  // namespace standin

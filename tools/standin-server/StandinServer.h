@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "net/protocol/Json.h"
+#include "net/protocol/Params.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace standin {
+
+// A local stand-in for the game's servers on 127.0.0.1: it checks the signature of every
+// request, answers the framework's endpoints with signed replies, serves files with byte ranges
+// from <root>/files, records every request, and plays scripted faults. Endpoints are named by
+// path plus "?act=" + act ("/api/vade.php?act=log"); files by their path ("/uploadfiles/a.bin").
+//
+// Control addresses under /_standin/ (not signed, not recorded):
+//   GET  /_standin/requests                 the recorded requests as a JSON array
+//   POST /_standin/reset                    forget requests, faults and scripted replies
+//   POST /_standin/fault   target, kind, [count=1, -1 for always], [ms]
+//        kinds: badsign (reply signature wrong), status500, delay (ms before answering),
+//        drop (connection closed without an answer), truncate (half the body, then closed),
+//        fullrange (a ranged file request gets the whole file with 200), nolength (no
+//        Content-Length), slow (the body in 1 KiB pieces, ms apart)
+//   POST /_standin/reply   target, json, [signed=comma-separated body fields that are signed]
+//   ANY  /_standin/echo                     the request itself as JSON (method, target, headers, body)
+//   POST /_standin/stop                     ends the server
+class StandinServer {
+public:
+    struct Settings {
+        std::string salt;
+        std::string root;
+    };
+
+    explicit StandinServer(Settings settings);
+    ~StandinServer();
+
+    // Binds 127.0.0.1 on `port` (0 picks a free one); the bound port, or -1.
+    int Bind(int port);
+    // Serves until Stop().
+    void Run();
+    void Stop();
+
+private:
+    struct Fault {
+        std::string kind;
+        int count = 1;
+        int ms = 0;
+    };
+    struct Endpoint {
+        std::string reply;                    // JSON text, signed on the way out
+        std::vector<std::string> signedBody;  // POST fields that are part of the signature
+    };
+
+    void Handle(const httplib::Request& req, httplib::Response& res);
+    void HandleControl(const httplib::Request& req, httplib::Response& res);
+    bool ServeFile(const httplib::Request& req, httplib::Response& res, const std::string& filePath,
+                   const Fault* fault);
+    void Answer(const httplib::Request& req, httplib::Response& res, const std::string& target,
+                const VerumoFW::Params& query, const Fault* fault);
+    // Takes one use of the first fault scripted for `target`; false when there is none.
+    bool TakeFault(const std::string& target, Fault& out);
+    void Record(VerumoFW::Json record);
+    void OnErrorLog(const VerumoFW::Params& query);
+
+    Settings settings_;
+    std::unique_ptr<httplib::Server> server_;
+    std::mutex mutex_;
+    std::map<std::string, std::deque<Fault>> faults_;
+    std::map<std::string, Endpoint> endpoints_;
+    VerumoFW::Json records_ = VerumoFW::Json::array();
+};
+
+}  // namespace standin

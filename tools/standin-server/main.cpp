@@ -1,0 +1,69 @@
+// standin-server: a local stand-in for the game's servers (see StandinServer.h).
+//   standin-server [--port N] [--root DIR] [--settings FILE]
+// --port 0 (the default) picks a free port. The first line of output is the bound port.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "net/protocol/QovFWSettings.h"
+#include "tools/standin-server/StandinServer.h"
+
+namespace {
+
+int Usage(const std::string& problem) {
+    std::cerr << "standin-server: " << problem << "\n"
+              << "usage: standin-server [--port N] [--root DIR] [--settings FILE]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 0;
+    std::string root = ".";
+    std::string settingsPath = STANDIN_DEFAULT_SETTINGS;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            return Usage("missing value after " + arg);
+        }
+        const std::string value = argv[++i];
+        if (arg == "--port") {
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end != '\0' || n < 0 || n > 65535) {
+                return Usage("--port needs a number from 0 to 65535");
+            }
+            port = static_cast<int>(n);
+        } else if (arg == "--root") {
+            root = value;
+        } else if (arg == "--settings") {
+            settingsPath = value;
+        } else {
+            return Usage("unknown option " + arg);
+        }
+    }
+    const auto settings = VerumoFW::QovFWSettings::LoadFile(settingsPath);
+    if (!settings) {
+        return Usage(settings.error());
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(root + "/files", ec);
+    if (ec) {
+        return Usage("cannot use root folder " + root + ": " + ec.message());
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+
+    standin::StandinServer server({settings.value().Key, root});
+    const int bound = server.Bind(port);
+    if (bound < 0) {
+        return Usage("cannot bind 127.0.0.1:" + std::to_string(port));
+    }
+    std::cout << bound << std::endl;
+    server.Run();
+    return 0;
+}
