@@ -1,0 +1,100 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/java/InProcessJava.h"
+#include "engine/java/JavaValue.h"
+#include "sdk/standin/AnswerThreads.h"
+#include "sdk/standin/StandinSettings.h"
+
+namespace standin {
+
+// One call that the stand-in received.
+struct CallRecord {
+    std::string className;  // "com.verumo.sdk.VerumoBridge"
+    std::string method;     // "Pay"
+    std::string signature;  // "(Ljava/lang/String;Lcom/verumo/sdk/VerumoBridge$OnPayListener;)V"
+    std::vector<engine::JavaValue> args;
+    engine::JavaValue result;  // void for a void method
+};
+
+// The desktop stand-in for the native SDK, on the in-process Java side: the class
+// com.verumo.sdk.VerumoBridge with every static method the game calls, the offerwall class
+// com.verumo.TapjoyBridge, and the few platform objects the game reads (the player class's
+// current activity, its resources, configuration and locale).
+//
+// Calls return at once; listener answers come later, after the configured delay, on the
+// stand-in's own threads, the way the real SDK answers. Every call is recorded and written to
+// the log as one line with the method and its arguments. The outcomes come from
+// StandinSettings and can be changed at any time; a call uses the settings of its moment.
+class VerumoSdkStandin : public std::enable_shared_from_this<VerumoSdkStandin> {
+public:
+    static constexpr const char* kBridgeClass = "com.verumo.sdk.VerumoBridge";
+    static constexpr const char* kOfferwallClass = "com.verumo.TapjoyBridge";
+
+    // Defines the stand-in's classes in `java` (they answer for as long as the stand-in lives).
+    static std::shared_ptr<VerumoSdkStandin> Create(StandinSettings settings,
+                                                    std::shared_ptr<engine::InProcessJava> java);
+    // For the desktop game: settings from the file, a new in-process Java side that becomes the
+    // process's current one. Keep the result for the life of the game.
+    static std::shared_ptr<VerumoSdkStandin> InstallDesktop(const std::string& settingsPath);
+
+    ~VerumoSdkStandin();
+
+    const std::shared_ptr<engine::InProcessJava>& java() const { return java_; }
+
+    StandinSettings settings() const;
+    void SetSettings(StandinSettings settings);
+    void Configure(const std::function<void(StandinSettings&)>& change);
+
+    std::vector<CallRecord> calls() const;
+    void ClearCalls();
+
+    // Waits until every answer sent so far has been delivered; false on time-out.
+    bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+private:
+    struct Token {};
+
+public:
+    VerumoSdkStandin(Token, StandinSettings settings, std::shared_ptr<engine::InProcessJava> java);
+
+private:
+    using Body =
+        std::function<engine::JavaValue(VerumoSdkStandin& self, std::span<const engine::JavaValue> args)>;
+
+    void DefineAll();
+    void DefineBridge();
+    void DefineOfferwall();
+    void DefinePlatform();
+    void Define(engine::InProcessMembers& members, const std::string& owner, const std::string& name,
+                const std::string& signature, Body body);
+    void Record(CallRecord record);
+
+    // Sends `method` with `args` to the proxy in `listener` after the answer delay, on a stand-in
+    // thread. A null listener gets nothing (logged).
+    void Answer(const engine::JavaValue& listener, std::string method, std::vector<engine::JavaValue> args);
+    // Several calls to one listener, in this order, as one answer.
+    void AnswerSeries(const engine::JavaValue& listener, std::string method,
+                      std::vector<std::vector<engine::JavaValue>> calls);
+
+    engine::JavaValue Init(std::span<const engine::JavaValue> args);
+    engine::JavaValue Pay(std::span<const engine::JavaValue> args);
+    engine::JavaValue QueryProducts(std::span<const engine::JavaValue> args);
+    engine::JavaValue Login(const engine::JavaValue& listener);
+
+    std::shared_ptr<engine::InProcessJava> java_;
+    mutable std::mutex lock_;
+    StandinSettings settings_;
+    std::vector<CallRecord> calls_;
+    std::uint64_t orders_ = 0;
+    std::unique_ptr<AnswerThreads> threads_;
+};
+
+}  // namespace standin
