@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// The glyphs of one font packed into one texture, so a whole text draws as one mesh. Glyphs are
+// rendered on first use. When the texture is full it doubles in size: the pixel places of glyphs
+// stay, their normalised coordinates change, and version() goes up so texts rebuild their meshes.
+class FontAtlas {
+public:
+    struct Glyph {
+        int x = 0;  // place in the texture, pixels from the top-left
+        int y = 0;
+        int w = 0;  // 0 for glyphs that draw nothing (spaces)
+        int h = 0;
+        int offsetY = 0;  // the glyph image's top below the line top
+        int advance = 0;
+    };
+
+    // The atlas of a font, shared by every text using it.
+    static FontAtlas& For(const std::shared_ptr<const Font>& font);
+    // Forgets every atlas (tests, a new scene).
+    static void ClearAll();
+
+    explicit FontAtlas(std::shared_ptr<const Font> font);
+
+    const Glyph& GetGlyph(char32_t codePoint);
+    // Uploads glyphs added since the last call into the texture.
+    void Commit();
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::uint64_t version() const { return version_; }
+    const Font& font() const { return *font_; }
+
+private:
+    bool Place(int w, int h, int& x, int& y);
+    void Grow();
+
+    std::shared_ptr<const Font> font_;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    std::vector<std::uint8_t> pixels_;
+    int width_ = 256;
+    int height_ = 256;
+    int shelfX_ = 1;
+    int shelfY_ = 1;
+    int shelfH_ = 0;
+    bool dirty_ = true;
+    std::shared_ptr<Texture> texture_;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace engine

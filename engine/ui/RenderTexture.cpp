@@ -1,0 +1,138 @@
+#include "engine/ui/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/ui/VertexHelper.h"
+
+namespace engine {
+
+RenderTexture::RenderTexture(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::Error("RenderTexture: size " + std::to_string(width) + " x " + std::to_string(height) +
+                   " is not positive; using 1 x 1");
+        width = height = 1;
+    }
+    pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
+    texture_ = Texture::Create(width, height, pixels_, "render-texture").value();
+}
+
+void RenderTexture::Commit() {
+    texture_->SetPixels(pixels_);
+}
+
+void RenderTexture::Clear(Color color) {
+    Color32 c = ToColor32(color);
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = c.r;
+        pixels_[i + 1] = c.g;
+        pixels_[i + 2] = c.b;
+        pixels_[i + 3] = c.a;
+    }
+    Commit();
+}
+
+void RenderTexture::Blend(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= width() || y >= height() || c.a == 0) {
+        return;
+    }
+    std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * width() + x) * 4];
+    float a = c.a / 255.0f;
+    float da = p[3] / 255.0f;
+    float outA = a + da * (1.0f - a);
+    auto mix = [&](std::uint8_t s, std::uint8_t d) {
+        if (outA <= 0.0f) {
+            return std::uint8_t{0};
+        }
+        float v = (s * a + d * da * (1.0f - a)) / outA;
+        return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    };
+    p[0] = mix(c.r, p[0]);
+    p[1] = mix(c.g, p[1]);
+    p[2] = mix(c.b, p[2]);
+    p[3] = static_cast<std::uint8_t>(std::clamp(std::lround(outA * 255.0f), 0L, 255L));
+}
+
+void RenderTexture::FillConvex(const std::vector<Vector2>& pts, Color color) {
+    if (pts.size() < 3) {
+        return;
+    }
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (const Vector2& p : pts) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+    int x1 = std::min(width() - 1, static_cast<int>(std::ceil(maxX)));
+    int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    int y1 = std::min(height() - 1, static_cast<int>(std::ceil(maxY)));
+    Color32 c = ToColor32(color);
+    // Inside when the pixel centre is on the same side of every edge (either winding).
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            float px = x + 0.5f;
+            float py = y + 0.5f;
+            bool pos = false;
+            bool neg = false;
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const Vector2& a = pts[i];
+                const Vector2& b = pts[(i + 1) % pts.size()];
+                float cross = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+                pos = pos || cross > 0.0f;
+                neg = neg || cross < 0.0f;
+            }
+            if (!(pos && neg)) {
+                Blend(x, y, c);
+            }
+        }
+    }
+    Commit();
+}
+
+void RenderTexture::FillQuad(const std::array<Vector2, 4>& q, Color color) {
+    FillConvex({q[0], q[1], q[2], q[3]}, color);
+}
+
+void RenderTexture::FillCircle(Vector2 centre, float radius, Color color) {
+    std::vector<Vector2> pts;
+    const int n = 32;
+    for (int i = 0; i < n; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / n;
+        pts.push_back({centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius});
+    }
+    FillConvex(pts, color);
+}
+
+void RenderTexture::DrawOver(const RenderTexture& source) {
+    for (int y = 0; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            int sx = x * source.width() / width();
+            int sy = y * source.height() / height();
+            const std::uint8_t* s = &source.pixels_[(static_cast<size_t>(sy) * source.width() + sx) * 4];
+            Blend(x, y, Color32{s[0], s[1], s[2], s[3]});
+        }
+    }
+    Commit();
+}
+
+void RenderTexture::CopyFrom(const RenderTexture& source) {
+    if (source.width() == width() && source.height() == height()) {
+        pixels_ = source.pixels_;
+    } else {
+        for (int y = 0; y < height(); ++y) {
+            for (int x = 0; x < width(); ++x) {
+                int sx = x * source.width() / width();
+                int sy = y * source.height() / height();
+                std::copy_n(&source.pixels_[(static_cast<size_t>(sy) * source.width() + sx) * 4], 4,
+                            &pixels_[(static_cast<size_t>(y) * width() + x) * 4]);
+            }
+        }
+    }
+    Commit();
+}
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include "engine/ui/TextGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Utf8.h"
+#include "engine/ui/FontAtlas.h"
+
+namespace engine {
+
+namespace {
+
+struct Line {
+    size_t start = 0;
+    size_t end = 0;  // one past the last code point, the ending line feed included
+    float width = 0.0f;
+};
+
+bool IsIdeograph(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+float WidthOf(const std::u32string& cps, const std::vector<float>& adv, size_t start, size_t end) {
+    // Trailing spaces and the line feed do not take room.
+    while (end > start && (cps[end - 1] == U' ' || cps[end - 1] == U'\n')) {
+        --end;
+    }
+    float w = 0.0f;
+    for (size_t i = start; i < end; ++i) {
+        w += adv[i];
+    }
+    return w;
+}
+
+std::vector<Line> BreakLines(const std::u32string& cps, const std::vector<float>& adv, float maxWidth) {
+    std::vector<Line> lines;
+    size_t start = 0;
+    size_t i = 0;
+    float pen = 0.0f;
+    size_t lastBreak = 0;  // index a new line may start at; 0: none on this line
+    while (i < cps.size()) {
+        char32_t c = cps[i];
+        if (c == U'\n') {
+            lines.push_back({start, i + 1, 0.0f});
+            start = ++i;
+            pen = 0.0f;
+            lastBreak = 0;
+            continue;
+        }
+        bool overflows = maxWidth > 0.0f && c != U' ' && pen + adv[i] > maxWidth + 0.001f && i > start;
+        if (overflows) {
+            size_t cut = (lastBreak > start) ? lastBreak : i;
+            lines.push_back({start, cut, 0.0f});
+            start = cut;
+            pen = 0.0f;
+            for (size_t k = start; k < i; ++k) {
+                pen += adv[k];
+            }
+            lastBreak = 0;
+            continue;  // look at the same character again on the new line
+        }
+        pen += adv[i];
+        if (c == U' ') {
+            lastBreak = i + 1;
+        } else if (IsIdeograph(c)) {
+            if (i > start) {
+                lastBreak = std::max(lastBreak, i);
+            }
+            lastBreak = std::max(lastBreak, i + 1);
+        }
+        ++i;
+    }
+    if (start < cps.size() || lines.empty() || (!cps.empty() && cps.back() == U'\n')) {
+        lines.push_back({start, cps.size(), 0.0f});
+    }
+    for (Line& l : lines) {
+        l.width = WidthOf(cps, adv, l.start, l.end);
+    }
+    return lines;
+}
+
+std::vector<float> Advances(FontAtlas& atlas, const std::u32string& cps) {
+    std::vector<float> adv(cps.size());
+    for (size_t i = 0; i < cps.size(); ++i) {
+        adv[i] = cps[i] == U'\n' ? 0.0f : static_cast<float>(atlas.GetGlyph(cps[i]).advance);
+    }
+    return adv;
+}
+
+float BlockHeight(const Font& font, size_t lineCount, float spacing) {
+    if (lineCount == 0) {
+        return 0.0f;
+    }
+    float lh = static_cast<float>(font.lineHeight());
+    return lh + lh * spacing * static_cast<float>(lineCount - 1);
+}
+
+}  // namespace
+
+bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings& s, bool visibleOnly) {
+    verts_.clear();
+    lines_.clear();
+    extents_ = {};
+    if (!s.font) {
+        return false;
+    }
+    FontAtlas& atlas = FontAtlas::For(s.font);
+    std::u32string cps = Utf8::Decode(utf8);
+    std::vector<float> adv = Advances(atlas, cps);
+    float maxWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.generationExtents.x : 0.0f;
+    std::vector<Line> lines = BreakLines(cps, adv, maxWidth);
+
+    const Font& font = *s.font;
+    float lineHeight = static_cast<float>(font.lineHeight());
+    float step = lineHeight * s.lineSpacing;
+    if (s.verticalOverflow == VerticalWrapMode::Truncate && s.generationExtents.y > 0.0f) {
+        size_t keep = 1;
+        while (keep < lines.size() &&
+               static_cast<float>(keep) * step + lineHeight <= s.generationExtents.y + 0.5f) {
+            ++keep;
+        }
+        lines.resize(std::min(keep, lines.size()));
+    }
+
+    Vector2 size = s.generationExtents;
+    Rect rect{-s.pivot.x * size.x, -s.pivot.y * size.y, size.x, size.y};
+    int a = static_cast<int>(s.alignment);
+    int column = a % 3;  // 0 left, 1 centre, 2 right
+    int row = a / 3;     // 0 upper, 1 middle, 2 lower
+    float blockH = BlockHeight(font, lines.size(), s.lineSpacing);
+    float top = rect.yMax();
+    if (row == 1) {
+        top = rect.center().y + blockH * 0.5f;
+    } else if (row == 2) {
+        top = rect.yMin() + blockH;
+    }
+    // Whole pixels keep glyphs sharp when the canvas is not scaled.
+    top = std::round(top);
+
+    float widest = 0.0f;
+    Color32 color = ToColor32(s.color);
+    float invW = 1.0f / static_cast<float>(atlas.width());
+    float invH = 1.0f / static_cast<float>(atlas.height());
+    auto emptyQuad = [&](float x, float y) {
+        for (int k = 0; k < 4; ++k) {
+            verts_.push_back(UIVertex{{x, y, 0.0f}, color, {}});
+        }
+    };
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& line = lines[li];
+        float lineTop = top - static_cast<float>(li) * step;
+        float x = rect.xMin();
+        if (column == 1) {
+            x = rect.center().x - line.width * 0.5f;
+        } else if (column == 2) {
+            x = rect.xMax() - line.width;
+        }
+        x = std::round(x);
+        lines_.push_back({static_cast<int>(line.start), lineTop, lineHeight, line.width});
+        widest = std::max(widest, line.width);
+        float pen = x;
+        for (size_t i = line.start; i < line.end; ++i) {
+            char32_t c = cps[i];
+            bool blank = c == U' ' || c == U'\n';
+            if (blank) {
+                if (!visibleOnly) {
+                    emptyQuad(pen, lineTop - lineHeight);
+                    if (c == U'\n') {
+                        float nextTop = lineTop - step;
+                        float nextX = x;
+                        emptyQuad(nextX, nextTop - lineHeight);
+                    }
+                }
+                pen += adv[i];
+                continue;
+            }
+            const FontAtlas::Glyph& g = atlas.GetGlyph(c);
+            if (g.w == 0) {
+                emptyQuad(pen, lineTop - lineHeight);
+            } else {
+                float x0 = pen;
+                float x1 = pen + static_cast<float>(g.w);
+                float y1 = lineTop - static_cast<float>(g.offsetY);
+                float y0 = y1 - static_cast<float>(g.h);
+                // v from the bottom of the atlas image.
+                float u0 = static_cast<float>(g.x) * invW;
+                float u1 = static_cast<float>(g.x + g.w) * invW;
+                float vTop = 1.0f - static_cast<float>(g.y) * invH;
+                float vBottom = 1.0f - static_cast<float>(g.y + g.h) * invH;
+                verts_.push_back(UIVertex{{x0, y0, 0.0f}, color, {u0, vBottom}});
+                verts_.push_back(UIVertex{{x0, y1, 0.0f}, color, {u0, vTop}});
+                verts_.push_back(UIVertex{{x1, y1, 0.0f}, color, {u1, vTop}});
+                verts_.push_back(UIVertex{{x1, y0, 0.0f}, color, {u1, vBottom}});
+            }
+            if (c > 0xFFFF) {
+                emptyQuad(pen + adv[i], lineTop - lineHeight);
+            }
+            pen += adv[i];
+        }
+    }
+    atlas.Commit();
+    texture_ = atlas.texture();
+    atlasVersion_ = atlas.version();
+    extents_ = {widest, blockH};
+    return true;
+}
+
+float TextGenerator::GetPreferredWidth(std::string_view utf8, const TextGenerationSettings& s) {
+    if (!s.font) {
+        return 0.0f;
+    }
+    FontAtlas& atlas = FontAtlas::For(s.font);
+    std::u32string cps = Utf8::Decode(utf8);
+    std::vector<float> adv = Advances(atlas, cps);
+    float widest = 0.0f;
+    for (const Line& l : BreakLines(cps, adv, 0.0f)) {
+        widest = std::max(widest, l.width);
+    }
+    return widest;
+}
+
+float TextGenerator::GetPreferredHeight(std::string_view utf8, const TextGenerationSettings& s) {
+    if (!s.font) {
+        return 0.0f;
+    }
+    FontAtlas& atlas = FontAtlas::For(s.font);
+    std::u32string cps = Utf8::Decode(utf8);
+    std::vector<float> adv = Advances(atlas, cps);
+    float maxWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.generationExtents.x : 0.0f;
+    return BlockHeight(*s.font, BreakLines(cps, adv, maxWidth).size(), s.lineSpacing);
+}
+
+}  // namespace engine

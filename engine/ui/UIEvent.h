@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+// A list of listeners that a widget invokes (a button's click, a toggle's value change).
+// Listeners run in the order they were added. A listener added with an owner is skipped once
+// the owner is gone, so a destroyed screen's handler never runs. Adding or removing listeners
+// while the event runs takes effect from the next invocation.
+template <class... Args>
+class UIEvent {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    UIEvent() = default;
+    // Listeners added in code belong to their instance (they usually capture it): a copied
+    // widget starts with none.
+    UIEvent(const UIEvent&) {}
+    UIEvent& operator=(const UIEvent&) { return *this; }
+
+    // Returns an id for RemoveListener.
+    int AddListener(Listener listener) { return Add(std::move(listener), nullptr); }
+    int AddListener(Object* owner, Listener listener) { return Add(std::move(listener), owner); }
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+
+    void Invoke(Args... args) const {
+        std::vector<Entry> snapshot = listeners_;
+        for (const Entry& e : snapshot) {
+            if (e.hasOwner && !e.owner) {
+                continue;
+            }
+            if (e.fn) {
+                e.fn(args...);
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        int id = 0;
+        Listener fn;
+        Ref<Object> owner;
+        bool hasOwner = false;
+    };
+    int Add(Listener listener, Object* owner) {
+        Entry e;
+        e.id = ++lastId_;
+        e.fn = std::move(listener);
+        if (owner != nullptr) {
+            e.owner = Ref<Object>(owner);
+            e.hasOwner = true;
+        }
+        int id = e.id;
+        listeners_.push_back(std::move(e));
+        return id;
+    }
+
+    std::vector<Entry> listeners_;
+    int lastId_ = 0;
+};
+
+}  // namespace engine

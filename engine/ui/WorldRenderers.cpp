@@ -1,0 +1,109 @@
+#include "engine/ui/WorldRenderers.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalker.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<Ref<Component>>& List() {
+    static std::vector<Ref<Component>> list;
+    return list;
+}
+
+}  // namespace
+
+void WorldRenderers::Register(Component* c) {
+    auto& l = List();
+    std::erase_if(l, [](const Ref<Component>& r) { return !r; });
+    if (std::none_of(l.begin(), l.end(), [c](const Ref<Component>& r) { return r.get() == c; })) {
+        l.push_back(Ref<Component>(c));
+    }
+}
+
+void WorldRenderers::Unregister(Component* c) {
+    std::erase_if(List(), [c](const Ref<Component>& r) { return !r || r.get() == c; });
+}
+
+WorldView WorldRenderers::CameraView(const Camera& camera, float w, float h) {
+    WorldView v;
+    Vector3 pos = camera.transform()->position();
+    float halfH = camera.orthographicSize();
+    float halfW = halfH * (h > 0 ? w / h : 1.0f);
+    v.pixelsPerUnit = h / (2.0f * halfH);
+    v.map = [pos, halfW, halfH, w, h](Vector3 p) {
+        float vx = (p.x - pos.x) / (2.0f * halfW) + 0.5f;
+        float vy = (p.y - pos.y) / (2.0f * halfH) + 0.5f;
+        return Vector2{vx * w, h - vy * h};
+    };
+    return v;
+}
+
+WorldView WorldRenderers::ViewFor(const Component* c, float w, float h) {
+    Canvas* canvas = c != nullptr ? c->GetComponentInParent<Canvas>(true) : nullptr;
+    if (canvas == nullptr) {
+        if (Camera* cam = Camera::main()) {
+            return CameraView(*cam, w, h);
+        }
+        std::vector<Canvas*> canvases = CanvasWalker::DrawOrderCanvases();
+        canvas = canvases.empty() ? nullptr : canvases.front();
+    }
+    WorldView v;
+    float sf = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+    v.pixelsPerUnit = sf;
+    v.map = [sf, w, h](Vector3 p) { return Vector2{p.x * sf + w * 0.5f, h * 0.5f - p.y * sf}; };
+    return v;
+}
+
+std::vector<IWorldRenderer*> WorldRenderers::OutsideCanvases() {
+    std::vector<IWorldRenderer*> out;
+    for (const Ref<Component>& r : List()) {
+        Component* c = r.get();
+        if (c == nullptr || !c->isActiveAndEnabled() || c->GetComponentInParent<Canvas>(true) != nullptr) {
+            continue;
+        }
+        if (auto* w = dynamic_cast<IWorldRenderer*>(c)) {
+            out.push_back(w);
+        }
+    }
+    return out;
+}
+
+void WorldRenderers::Draw(Renderer& renderer, bool insideCanvas) {
+    auto snapshot = List();
+    float w = static_cast<float>(renderer.width());
+    float h = static_cast<float>(renderer.height());
+    std::vector<WorldQuad> quads;
+    std::vector<Vertex> verts;
+    const std::vector<int> indices = {0, 1, 2, 2, 3, 0};
+    for (const Ref<Component>& r : snapshot) {
+        Component* c = r.get();
+        if (c == nullptr || !c->isActiveAndEnabled()) {
+            continue;
+        }
+        bool inside = c->GetComponentInParent<Canvas>(true) != nullptr;
+        auto* wr = dynamic_cast<IWorldRenderer*>(c);
+        if (wr == nullptr || inside != insideCanvas) {
+            continue;
+        }
+        quads.clear();
+        wr->CollectQuads(ViewFor(c, w, h), quads);
+        for (const WorldQuad& q : quads) {
+            verts.clear();
+            for (int k = 0; k < 4; ++k) {
+                verts.push_back(Vertex{q.corners[k], q.colors[k], q.uv[k]});
+            }
+            renderer.DrawMesh(q.texture.get(), verts, indices);
+        }
+    }
+}
+
+}  // namespace engine
