@@ -1,5 +1,8 @@
 #include "net/protocol/QovFWSettings.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/base/Files.h"
 #include "engine/base/Json.h"
 
@@ -18,15 +21,30 @@ bool ReadText(const Json& json, const char* name, std::string& field) {
     return true;
 }
 
+// Reads `name` into `field` when present; false when present as anything but a whole number
+// that fits the field (a value too large would otherwise wrap around silently).
 template <class Int>
 bool ReadInteger(const Json& json, const char* name, Int& field) {
     if (!json.contains(name)) {
         return true;
     }
-    if (!json[name].is_number_integer()) {
+    const Json& value = json[name];
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) {
+            return false;
+        }
+        field = static_cast<Int>(n);
+        return true;
+    }
+    if (!value.is_number_integer()) {
         return false;
     }
-    field = json[name].get<Int>();
+    const auto n = value.get<std::int64_t>();
+    if (n < std::numeric_limits<Int>::min() || n > std::numeric_limits<Int>::max()) {
+        return false;
+    }
+    field = static_cast<Int>(n);
     return true;
 }
 
@@ -59,7 +77,7 @@ engine::Result<QovFWSettings> QovFWSettings::FromJson(const Json& json) {
     }
     if (bad != nullptr) {
         return engine::Result<QovFWSettings>::Failure(std::string("QovFWSettings: field ") + bad +
-                                                      " has the wrong type");
+                                                      " has the wrong type or is out of range");
     }
     return s;
 }

@@ -28,7 +28,7 @@ struct QovFWSettings {
     std::string Chatroom = "ws://chat.qov.verumo.example:9948";
 
     // Reads the asset's JSON object. Missing fields keep their defaults; a field of the wrong
-    // type, or a text that is not an object, is an error.
+    // type, a number too large for its field, or a text that is not an object, is an error.
     static engine::Result<QovFWSettings> FromJson(const Json& json);
     // FromJson of a JSON file.
     static engine::Result<QovFWSettings> LoadFile(const std::string& path);

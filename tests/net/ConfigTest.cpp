@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/Application.h"
 #include "engine/core/Resources.h"
 #include "net/Config.h"
+#include "net/Network.h"
 #include "net/ServerConfig.h"
 #include "net/protocol/QovFWSettings.h"
 
@@ -50,6 +53,35 @@ TEST(Config, NullableInstanceIsEmptyWithoutTheAsset) {
     ASSERT_TRUE(QovFWSettings::NullableInstance().has_value());
     EXPECT_EQ(QovFWSettings::NullableInstance()->TimeOffset, 1234);
     std::filesystem::remove_all(empty);
+}
+
+// Reads the settings in use with no asset to be found and exits with 0 when every value is
+// the default; run in a process of its own, since the settings are chosen once per process.
+[[noreturn]] void CheckDefaultsWithoutAsset() {
+    engine::Resources::SetRoot(std::filesystem::temp_directory_path() / "net-tests-no-such-assets");
+    engine::Resources::ClearCache();
+    const struct {
+        const char* what;
+        bool ok;
+    } checks[] = {
+        {"time-out", Network::Timeout() == 8},
+        {"onlineUrl", Config::onlineUrl() == "http://api.qov.verumo.example/"},
+        {"loginurl", Config::loginurl() == "http://member.qov.verumo.example/user.html?act=login"},
+        {"salt", Config::Key().empty()},
+    };
+    int failed = 0;
+    for (const auto& c : checks) {
+        if (!c.ok) {
+            std::fprintf(stderr, "wrong without the asset: %s\n", c.what);
+            ++failed;
+        }
+    }
+    std::exit(failed == 0 ? 0 : 1);
+}
+
+TEST(ConfigWithoutAsset, DefaultNamesAndTimeOut) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CheckDefaultsWithoutAsset(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ServerConfig, GameServerAddressIsEmptyBeforeServerLogin) {

@@ -114,6 +114,26 @@ TEST_F(DownloadTest, PauseStopsWithoutReportAndACallAgainContinues) {
     EXPECT_EQ(methods[3], "GET bytes=" + std::to_string(onDisk) + "-" + std::to_string(big.size()));
 }
 
+TEST_F(DownloadTest, ProgressIsReportedEveryFrameOnceBytesFlow) {
+    const std::string file = nettest::PatternBytes(8 * 1024, 5);
+    server_->PutFile("uploadfiles/bundle.bin", file);
+    server_->Fault("/uploadfiles/bundle.bin", "none");
+    server_->Fault("/uploadfiles/bundle.bin", "slow", 1, 100);  // 1 KiB every 100 ms
+    Progress p;
+    Network::instance().DownloadFile(Url(), DataFile("bundle.bin"), Record(p));
+    ASSERT_TRUE(RunUntil([&] { return p.Complete(); }));
+    EXPECT_EQ(Local(), file);
+    // Nothing is reported before the first byte; afterwards frames that brought no new bytes
+    // report again what is present.
+    EXPECT_GT(p.reports.front().first, 0);
+    bool repeated = false;
+    for (std::size_t i = 1; i < p.reports.size(); ++i) {
+        repeated = repeated || p.reports[i] == p.reports[i - 1];
+        EXPECT_GE(p.reports[i].first, p.reports[i - 1].first);
+    }
+    EXPECT_TRUE(repeated);
+}
+
 TEST_F(DownloadTest, FailuresBeforeTheTransferEndWithoutAReport) {
     struct Case {
         const char* name;

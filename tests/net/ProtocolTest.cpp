@@ -280,6 +280,8 @@ TEST_F(ZoneTest, CurTimeFollowsTheZoneOffsetSince1970) {
         {"Europe/Berlin", summer, summer + 3600},
         {"UTC", summer, summer},
         {"Asia/Tokyo", summer, summer},
+        // No daylight saving, but the standard offset moved from +7:30 (1970) to +8:00 (1982).
+        {"Asia/Singapore", winter, winter + 1800},
     };
     for (const auto& c : cases) {
         SetZone(c.zone);

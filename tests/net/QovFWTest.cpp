@@ -48,6 +48,10 @@ TEST_F(QovFWTest, HostIsMadeOnceAndKeptAcrossSceneLoads) {
     engine::Scene::Load("Next", [] {});
     RunFrames(2);
     EXPECT_EQ(Network::GetQovFW(), host_);
+    // An inactive host is still the host: no second one is made.
+    host_->gameObject()->SetActive(false);
+    EXPECT_EQ(Network::GetQovFW(), host_);
+    host_->gameObject()->SetActive(true);
     engine::Object::Destroy(host_->gameObject());
     RunFrames(1);
     QovFW* again = Network::GetQovFW();

@@ -20,6 +20,14 @@ struct Outcome {
     Network::Reply reply;
 };
 
+TEST(NetworkErrorMsg, HoldsTheCodeWhateverTheText) {
+    for (const char* msg : {"", "anything", "连接超时"}) {
+        EXPECT_EQ(Network::error_msg(ErrorCode::NoNetwork, msg),
+                  Json::parse(R"({"errorcode":-1,"error":"您的网络不稳定"})"))
+            << msg;
+    }
+}
+
 class RequestChainTest : public nettest::NetworkFixture {
 protected:
     // A signed request for the scripted endpoint.

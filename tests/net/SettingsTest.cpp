@@ -33,15 +33,19 @@ TEST(QovFWSettings, TheGameAssetHoldsTheSharedValues) {
 }
 
 TEST(QovFWSettings, ReadsFieldsAndRejectsWrongTypes) {
-    const auto partial =
-        QovFWSettings::FromJson(Json::parse(R"({"正式服服务器名称":"beta","网络模块默认超时秒数":3})"));
+    const auto partial = QovFWSettings::FromJson(
+        Json::parse(R"({"正式服服务器名称":"beta","网络模块默认超时秒数":3,"TimeOffset":-4217})"));
     ASSERT_TRUE(partial.ok());
+    EXPECT_EQ(partial.value().TimeOffset, -4217);
     EXPECT_EQ(partial.value().正式服服务器名称, "beta");
     EXPECT_EQ(partial.value().网络模块默认超时秒数, 3);
     EXPECT_EQ(partial.value().正式服服务器域名, "verumo.example");
 
     const char* bad[] = {R"({"网络模块默认超时秒数":"8"})", R"({"Key":5})", R"({"TimeOffset":1.5})",
-                         R"([1,2])", R"("text")"};
+                         R"([1,2])", R"("text")",
+                         // Out of range for the field: would otherwise wrap around to another value.
+                         R"({"网络模块默认超时秒数":4294967297})", R"({"TimeOffset":18446744073709551615})",
+                         R"({"网络模块默认超时秒数":-2147483649})"};
     for (const char* text : bad) {
         const auto s = QovFWSettings::FromJson(Json::parse(text));
         EXPECT_FALSE(s.ok()) << text;

@@ -66,12 +66,12 @@ private:
     void HandleControl(const httplib::Request& req, httplib::Response& res);
     bool ServeFile(const httplib::Request& req, httplib::Response& res, const std::string& filePath,
                    const Fault* fault);
-    void Answer(const httplib::Request& req, httplib::Response& res, const std::string& target,
+    // Sends `reply` signed for the request's time, or plays the scripted fault.
+    void Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
                 const VerumoFW::Params& query, const Fault* fault);
     // Takes one use of the first fault scripted for `target`; false when there is none.
     bool TakeFault(const std::string& target, Fault& out);
     void Record(VerumoFW::Json record);
-    void OnErrorLog(const VerumoFW::Params& query);
 
     Settings settings_;
     std::unique_ptr<httplib::Server> server_;
