@@ -301,6 +301,92 @@ void Renderer::FillRect(const RectF& rect, Color color) {
              color);
 }
 
+namespace {
+
+// SDL's software renderer draws a pair of triangles that forms an axis-aligned rectangle as a
+// rotated copy, and turns textures that are a quarter turned (u along the screen's y axis) the
+// wrong way. Such quads are drawn as four triangles around their centre instead, which takes the
+// exact triangle path; every other quad keeps the fast path.
+bool IsQuarterTurnedQuad(const std::vector<SDL_Vertex>& v, const int* tri, int quad[4]) {
+    int count = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (std::find(quad, quad + count, tri[i]) == quad + count) {
+            if (count == 4) {
+                return false;
+            }
+            quad[count++] = tri[i];
+        }
+    }
+    if (count != 4) {
+        return false;
+    }
+    // Axis-aligned: each corner shares its x with one other corner and its y with another.
+    for (int i = 0; i < 4; ++i) {
+        int sameX = 0;
+        int sameY = 0;
+        for (int j = 0; j < 4; ++j) {
+            if (j != i) {
+                sameX += v[quad[i]].position.x == v[quad[j]].position.x;
+                sameY += v[quad[i]].position.y == v[quad[j]].position.y;
+            }
+        }
+        if (sameX != 1 || sameY != 1) {
+            return false;
+        }
+    }
+    // Quarter turned: along a horizontal edge u stays and v changes.
+    for (int j = 1; j < 4; ++j) {
+        const SDL_Vertex& a = v[quad[0]];
+        const SDL_Vertex& b = v[quad[j]];
+        if (a.position.y == b.position.y) {
+            return a.tex_coord.x == b.tex_coord.x && a.tex_coord.y != b.tex_coord.y;
+        }
+    }
+    return false;
+}
+
+std::vector<int> SplitQuarterTurnedQuads(std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
+                                         int count) {
+    std::vector<int> out;
+    out.reserve(static_cast<std::size_t>(count));
+    int i = 0;
+    for (; i + 6 <= count; i += 6) {
+        int quad[4];
+        if (!IsQuarterTurnedQuad(v, &indices[i], quad)) {
+            out.insert(out.end(), indices.begin() + i, indices.begin() + i + 6);
+            continue;
+        }
+        SDL_Vertex centre{};
+        float r = 0, g = 0, b = 0, a = 0;
+        for (int k : quad) {
+            centre.position.x += v[k].position.x / 4;
+            centre.position.y += v[k].position.y / 4;
+            centre.tex_coord.x += v[k].tex_coord.x / 4;
+            centre.tex_coord.y += v[k].tex_coord.y / 4;
+            r += v[k].color.r / 4.0f;
+            g += v[k].color.g / 4.0f;
+            b += v[k].color.b / 4.0f;
+            a += v[k].color.a / 4.0f;
+        }
+        centre.color = SDL_Color{static_cast<Uint8>(std::lround(r)), static_cast<Uint8>(std::lround(g)),
+                                 static_cast<Uint8>(std::lround(b)), static_cast<Uint8>(std::lround(a))};
+        const int c = static_cast<int>(v.size());
+        v.push_back(centre);
+        // Corners in order around the rectangle: sort by angle about the centre.
+        std::sort(quad, quad + 4, [&](int p, int q) {
+            return std::atan2(v[p].position.y - centre.position.y, v[p].position.x - centre.position.x) <
+                   std::atan2(v[q].position.y - centre.position.y, v[q].position.x - centre.position.x);
+        });
+        for (int k = 0; k < 4; ++k) {
+            out.insert(out.end(), {quad[k], quad[(k + 1) % 4], c});
+        }
+    }
+    out.insert(out.end(), indices.begin() + i, indices.begin() + count);
+    return out;
+}
+
+}  // namespace
+
 void Renderer::FillQuad(const std::array<Vector2, 4>& corners, Color color) {
     if (color.a <= 0.0f) {
         return;
@@ -416,7 +502,13 @@ void Renderer::DrawMesh(const Texture* texture, const std::vector<Vertex>& verti
         }
     }
     const int count = static_cast<int>(indices.size() / 3 * 3);
-    SDL_RenderGeometry(impl_->renderer, t, v.data(), n, indices.data(), count);
+    if (t == nullptr) {
+        SDL_RenderGeometry(impl_->renderer, t, v.data(), n, indices.data(), count);
+        return;
+    }
+    std::vector<int> split = SplitQuarterTurnedQuads(v, indices, count);
+    SDL_RenderGeometry(impl_->renderer, t, v.data(), static_cast<int>(v.size()), split.data(),
+                       static_cast<int>(split.size()));
 }
 
 void Renderer::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, Color color) {

@@ -223,6 +223,54 @@ TEST_F(RendererTest, TexturedMeshSamplesByUv) {
     EXPECT_TRUE(Near(PixelAt(*r, 16, 16), kBlue));
 }
 
+// Quads whose texture is turned a quarter (the UI's pipe pieces at 90 and 270 degrees) must map
+// their UVs exactly: the software renderer's rectangle shortcut used to turn them the wrong way.
+TEST_F(RendererTest, QuarterTurnedTexturedQuadsKeepTheirUvMapping) {
+    // Left half red, right half blue; top-left corner (uv 0,0) is the left side.
+    std::vector<Color32> row(16, kRed);
+    std::fill(row.begin() + 8, row.end(), kBlue);
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 16; ++y) {
+        for (Color32 c : row) {
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    auto tex = Texture::Create(16, 16, rgba, "halves").value();
+    tex->SetFilter(Texture::Filter::Point);
+    struct Case {
+        const char* name;
+        // UVs at the screen corners top-left, top-right, bottom-right, bottom-left.
+        engine::Vector2 uv[4];
+        Color32 top, bottom, left, right;
+    };
+    const Case cases[] = {
+        // Turned 90 degrees counter-clockwise: the texture's left (red) lies at the bottom.
+        {"ccw90", {{1, 0}, {1, 1}, {0, 1}, {0, 0}}, kBlue, kRed, kBlack, kBlack},
+        // Turned 270 degrees counter-clockwise: the texture's left (red) lies at the top.
+        {"ccw270", {{0, 1}, {0, 0}, {1, 0}, {1, 1}}, kRed, kBlue, kBlack, kBlack},
+        // Unturned and half-turned quads for comparison.
+        {"none", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, kBlack, kBlack, kRed, kBlue},
+        {"half", {{1, 1}, {0, 1}, {0, 0}, {1, 0}}, kBlack, kBlack, kBlue, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r->BeginFrame(Color::black());
+        const engine::Vector2 corners[4] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+        std::vector<engine::Vertex> v;
+        for (int i = 0; i < 4; ++i) {
+            v.push_back({corners[i], Color::white(), c.uv[i]});
+        }
+        r->DrawMesh(tex.get(), v, {0, 1, 2, 2, 3, 0});
+        if (c.top != kBlack) {
+            EXPECT_TRUE(Near(PixelAt(*r, 32, 8), c.top));
+            EXPECT_TRUE(Near(PixelAt(*r, 32, 56), c.bottom));
+        } else {
+            EXPECT_TRUE(Near(PixelAt(*r, 8, 32), c.left));
+            EXPECT_TRUE(Near(PixelAt(*r, 56, 32), c.right));
+        }
+    }
+}
+
 TEST_F(RendererTest, MeshWithAnIndexOutsideItsVerticesIsRefused) {
     std::vector<engine::Vertex> v = {
         {{0, 0}, Color(1, 0, 0), {}}, {{64, 0}, Color(1, 0, 0), {}}, {{0, 64}, Color(1, 0, 0), {}}};
