@@ -33,6 +33,10 @@ engine::Vector3 Besizer::GetBetweenPointByDis(engine::Vector3 start, engine::Vec
 
 engine::Tween Besizer::DoBezierMov(engine::Transform* tf, engine::Vector3 endPos, float duration,
                                    bool dir) const {
+    // Checked before the draws, so a refused call leaves the shared generator where it was.
+    if (tf == nullptr) {
+        throw std::invalid_argument("Besizer::DoBezierMov: no transform to move");
+    }
     // Both draws always happen, in this order, so the shared generator advances the same way.
     const float a = engine::Random::Range(-60.0f, -10.0f);
     const float b = engine::Random::Range(10.0f, 60.0f);

@@ -2,12 +2,28 @@
 
 #include "engine/base/Application.h"
 
+namespace {
+
+// Both file paths, composed together at the first use of either, so they always name one folder.
+struct FilePaths {
+    std::string playerData;
+    std::string tipsLevel;
+};
+
+const FilePaths& Paths() {
+    static const FilePaths paths = [] {
+        const std::string folder = engine::Application::persistentDataPath();
+        return FilePaths{folder + "/PlayerData.txt", folder + "/TipsLevel.txt"};
+    }();
+    return paths;
+}
+
+}  // namespace
+
 const std::string& DataPath::PlayerDataFilePath() {
-    static const std::string path = engine::Application::persistentDataPath() + "/PlayerData.txt";
-    return path;
+    return Paths().playerData;
 }
 
 const std::string& DataPath::TipsLevelFilePath() {
-    static const std::string path = engine::Application::persistentDataPath() + "/TipsLevel.txt";
-    return path;
+    return Paths().tipsLevel;
 }

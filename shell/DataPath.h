@@ -11,8 +11,8 @@ struct DataPath {
     static inline const std::string AtlasAniCoin = "Atlas/AniCoin";
 
     // The player record file and the hinted-level file in the persistent data folder. Both are
-    // composed at their first use from the folder as the application reports it then, and never
-    // change afterwards.
+    // composed together at the first use of either, from the folder as the application reports it
+    // then, and never change afterwards.
     static const std::string& PlayerDataFilePath();
     static const std::string& TipsLevelFilePath();
 };

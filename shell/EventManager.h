@@ -93,10 +93,15 @@ public:
     static ListenerId AddEvent(const std::string& eventName, F&& listener) {
         return AddCallable(eventName, std::forward<F>(listener), {}, false);
     }
-    // The same, never called once `owner` is gone.
+    // The same, never called once `owner` is gone. An owner that is already gone (or null) is an
+    // error (std::invalid_argument): such a listener could never run.
     template <CallableListener F>
     static ListenerId AddEvent(const std::string& eventName, engine::Ref<engine::Object> owner,
                                F&& listener) {
+        if (!owner) {
+            throw std::invalid_argument("EventManager::AddEvent: the owner of a listener for event \"" +
+                                        eventName + "\" is gone");
+        }
         return AddCallable(eventName, std::forward<F>(listener), std::move(owner), true);
     }
     static void RemoveEvent(const std::string& eventName, ListenerId id);

@@ -23,6 +23,11 @@ std::string MD5Utils::GetMD5(std::span<const std::uint8_t> data) {
 }
 
 std::string MD5Utils::GetMD5(std::istream& stream) {
+    // A stream that already failed (a file that never opened) would read as no bytes and give
+    // the digest of nothing, as if the file were empty.
+    if (stream.fail()) {
+        throw std::ios_base::failure("MD5Utils::GetMD5: the stream is not readable");
+    }
     std::string bytes;
     char buffer[4096];
     while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {

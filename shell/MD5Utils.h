@@ -17,6 +17,7 @@ public:
     // Digest of the bytes (of no bytes too).
     static std::string GetMD5(std::span<const std::uint8_t> data);
     // Digest of the stream's bytes from its current position to its end; the stream is left at
-    // its end. std::ios_base::failure when reading fails before the end.
+    // its end (an empty digest input when it already is there). std::ios_base::failure when the
+    // stream has already failed (e.g. a file that did not open) or reading fails before the end.
     static std::string GetMD5(std::istream& stream);
 };

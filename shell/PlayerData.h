@@ -6,6 +6,24 @@
 
 #include "engine/base/Archive.h"
 
+// The text languages. The record keeps the current one as a plain 32-bit number
+// (PlayerData::curLanguage), so these values are part of the saved file.
+enum class Language : std::int32_t {
+    CN = 0,  // Chinese, simplified script
+    EN = 1,
+    TW = 2,  // Chinese, traditional script
+    VN = 3,
+    RU = 4,
+    ES = 5,
+    KR = 6,
+    ID = 7,
+    DE = 8,
+    TH = 9,
+    JP = 10,
+    PT = 11,
+    FR = 12,
+};
+
 // The one saved player record. Plain values only; it is written whole to the player file after
 // every change (DataManager holds the record in use). Field order is the file's field order.
 struct PlayerData {
@@ -24,8 +42,8 @@ struct PlayerData {
     bool isFirstLoading = true;
     double brainPower = 0;
     double cash = 0;
-    // A value of Language; 1 is EN.
-    std::int32_t curLanguage = 1;
+    // A value of Language; a new record starts in English.
+    std::int32_t curLanguage = static_cast<std::int32_t>(Language::EN);
     std::int64_t day_end = 0;
     std::int64_t day_end_last = 0;
     std::int64_t week_end = 0;

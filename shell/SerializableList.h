@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,9 +22,13 @@ public:
     const std::shared_ptr<std::vector<T>>& ToList() const { return target; }
 
     friend void to_json(nlohmann::json& j, const SerializableList& list) { j = {{"target", *list.target}}; }
-    // A missing "target" gives an empty list; a "target" of the wrong kind throws
-    // nlohmann::json::exception, as any other failed conversion does.
+    // A missing "target" gives an empty list; a value that is not an object, or a "target" of the
+    // wrong kind, throws nlohmann::json::exception, as any other failed conversion does.
     friend void from_json(const nlohmann::json& j, SerializableList& list) {
+        if (!j.is_object()) {
+            throw nlohmann::json::type_error::create(
+                302, std::string("a list wrapper must be an object, but is ") + j.type_name(), &j);
+        }
         auto values = std::make_shared<std::vector<T>>();
         if (j.contains("target")) {
             *values = j.at("target").template get<std::vector<T>>();

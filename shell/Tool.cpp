@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 // GCC 12 reports a false maybe-uninitialized inside <regex> in sanitizer builds.
 #pragma GCC diagnostic push
@@ -20,6 +21,10 @@ using namespace std::chrono;
 
 constexpr std::int64_t kMinDateSeconds = -62135596800;  // 0001-01-01 00:00:00
 constexpr std::int64_t kMaxDateSeconds = 253402300799;  // 9999-12-31 23:59:59
+
+// The regex engine recurses once or more per character matched and overflows the stack after a
+// few thousand; texts up to this many code points stay well below that for ordinary patterns.
+constexpr std::size_t kMaxPatternText = 1000;
 
 struct DateTime {
     int year, month, day, hour, minute, second;
@@ -232,6 +237,11 @@ std::optional<std::vector<std::string>> Tool::GetPathPoint(std::string_view valu
     if (IsBlank(decoded)) {
         return std::nullopt;
     }
+    if (decoded.size() > kMaxPatternText) {
+        throw std::length_error("a text of " + std::to_string(decoded.size()) +
+                                " characters is too long to match a pattern against (at most " +
+                                std::to_string(kMaxPatternText) + ")");
+    }
     CodePointRegex pattern;
     try {
         pattern.assign(Wide(regx), std::regex_constants::ECMAScript);
@@ -252,19 +262,55 @@ std::optional<std::vector<std::string>> Tool::GetPathPoint(std::string_view valu
     return matches;
 }
 
+// The game's address pattern is ([a-zA-Z0-9_\.\-])+\@(([a-zA-Z0-9\-])+\.)+([a-zA-Z0-9]{2,5})+ and
+// the whole text must be one of its matches. A regex engine's recursion grows with the text and
+// overflows the stack on a long one, so the pattern is followed here step by step, the way a
+// backtracking engine takes it (greedy, the first success wins). A match equal to the whole text
+// can only be the one that starts at the first character, so that one is followed to its end.
 bool Tool::CheckEmail(std::string_view email) {
-    static constexpr std::string_view kPattern =
-        R"(([a-zA-Z0-9_\.\-])+@(([a-zA-Z0-9\-])+\.)+([a-zA-Z0-9]{2,5})+)";
-    const std::optional<std::vector<std::string>> matches = GetPathPoint(email, kPattern);
-    if (!matches) {
+    const auto isAlnum = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    const auto isLocal = [&](char c) { return isAlnum(c) || c == '_' || c == '.' || c == '-'; };
+    const auto isLabel = [&](char c) { return isAlnum(c) || c == '-'; };
+    const auto run = [&](std::size_t from, auto&& inClass) {
+        std::size_t end = from;
+        while (end < email.size() && inClass(email[end])) {
+            ++end;
+        }
+        return end - from;
+    };
+    // The name before the at sign: none of the classes holds "@", so the whole run must end there.
+    std::size_t pos = run(0, isLocal);
+    if (pos == 0 || pos >= email.size() || email[pos] != '@') {
         return false;
     }
-    for (const std::string& match : *matches) {
-        if (match == email) {
-            return true;
+    ++pos;
+    // Every label that a dot follows; a label cannot hold a dot, so each is taken whole.
+    int labels = 0;
+    for (;;) {
+        const std::size_t n = run(pos, isLabel);
+        if (n == 0 || pos + n >= email.size() || email[pos + n] != '.') {
+            break;
         }
+        pos += n + 1;
+        ++labels;
     }
-    return false;
+    if (labels == 0) {
+        return false;
+    }
+    // The ending: pieces of up to five letters or digits, each as long as it can be, while at
+    // least two are left. Fewer than two after the last dot make the engine fall back to a match
+    // that ends inside the domain, before the end of the text.
+    const std::size_t letters = run(pos, isAlnum);
+    if (letters < 2) {
+        return false;
+    }
+    std::size_t taken = 0;
+    while (letters - taken >= 2) {
+        taken += std::min<std::size_t>(5, letters - taken);
+    }
+    return pos + taken == email.size();
 }
 
 bool Tool::CheckNickName(std::string_view name) {

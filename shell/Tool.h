@@ -81,10 +81,11 @@ public:
     // Every match of the regular expression (ECMAScript syntax, matched over code points; \d
     // covers the digits of every script) in the text, left to right. Nothing for an empty or
     // all-blank text, or when the pattern does not match. std::invalid_argument for a malformed
-    // pattern.
+    // pattern; std::length_error for a text of more than 1000 code points (the regex engine's
+    // recursion would overflow the stack on long texts).
     static std::optional<std::vector<std::string>> GetPathPoint(std::string_view value,
                                                                 std::string_view regx);
-    // Whether the whole text is one e-mail address of the game's pattern.
+    // Whether the whole text is one e-mail address of the game's pattern (texts of any length).
     static bool CheckEmail(std::string_view email);
     // Whether the text is non-empty and only holds CJK ideographs (U+4E00 to U+9FA5), ASCII
     // letters and ASCII digits.

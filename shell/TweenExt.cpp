@@ -6,6 +6,8 @@
 
 #include "engine/base/Random.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "shell/Besizer.h"
 
@@ -47,6 +49,8 @@ engine::Tween TweenExt::DoDelay(engine::Component* mono, float duration) {
 }
 
 engine::Tween TweenExt::DoBezierMove(engine::Transform* tf, engine::Vector3 endPos, float duration) {
+    // Checked before the draw, so a refused call leaves the shared generator where it was.
+    RequireTarget(tf, "DoBezierMove");
     const bool dir = engine::Random::Range(0.0f, 10000.0f) > 5000.0f;
     return DoBezierMove(tf, endPos, duration, dir);
 }
@@ -94,13 +98,20 @@ engine::Vector3 TweenExt::RandomCircle(engine::Vector3 center, float radius, int
 
 void TweenExt::RemoveAllChild(engine::Transform* parent, float delay) {
     RequireTarget(parent, "RemoveAllChild");
-    // A copy: destroying at once takes children out of the list being walked.
-    const std::vector<engine::Transform*> children = parent->children();
-    for (engine::Transform* child : children) {
+    // Weak handles, not the child list itself: destroying at once takes children out of that
+    // list, and a child's OnDestroy may destroy a sibling before the walk reaches it.
+    std::vector<engine::Ref<engine::GameObject>> children;
+    for (engine::Transform* child : parent->children()) {
+        children.emplace_back(child->gameObject());
+    }
+    for (const engine::Ref<engine::GameObject>& child : children) {
+        if (!child) {
+            continue;
+        }
         if (delay == -1.0f) {
-            engine::Object::DestroyImmediate(child->gameObject());
+            engine::Object::DestroyImmediate(child.get());
         } else {
-            engine::Object::Destroy(child->gameObject(), delay);
+            engine::Object::Destroy(child.get(), delay);
         }
     }
 }

@@ -70,6 +70,14 @@ TEST(MD5UtilsTest, AStreamIsDigestedFromItsPositionToItsEnd) {
     std::string big(100000, 'q');
     std::istringstream large(big);
     EXPECT_EQ(MD5Utils::GetMD5(large), MD5Utils::GetMD5(std::string_view(big)));
+    // Already at the end: the digest of no bytes.
+    EXPECT_EQ(MD5Utils::GetMD5(large), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(MD5UtilsTest, AFileThatDidNotOpenIsAnErrorNotAnEmptyDigest) {
+    TempDir dir;
+    std::ifstream missing(dir.File("missing.bin"), std::ios::binary);
+    EXPECT_THROW(MD5Utils::GetMD5(missing), std::ios_base::failure);
 }
 
 TEST(EncryptStreamTest, CopyingAtTheStartLeavesTheFileUnchanged) {
@@ -98,6 +106,19 @@ TEST(EncryptStreamTest, CopyingAtTheEndAppendsOneCopyOnly) {
         stream.EncryptFile();
     }
     EXPECT_EQ(ReadBytes(path), content + content);
+}
+
+TEST(EncryptStreamTest, AFileThatCannotBeOpenedAgainIsAnErrorAndChangesNothing) {
+    TempDir dir;
+    const std::string path = dir.File("data.bin");
+    std::ofstream(path, std::ios::binary) << "abc";
+    EncryptStream stream(path, std::ios::in | std::ios::out);
+    // The stream keeps its file; the path no longer leads to it.
+    std::filesystem::rename(path, dir.File("moved.bin"));
+    EXPECT_THROW(stream.EncryptFile(), std::ios_base::failure);
+    stream.close();
+    EXPECT_EQ(ReadBytes(dir.File("moved.bin")), "abc");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(EncryptStreamTest, AMissingFileIsAClearError) {

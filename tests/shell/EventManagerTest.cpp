@@ -345,6 +345,16 @@ TEST_F(EventOwnerTest, AnOwnerDestroyedByAnEarlierListenerIsSkippedWithoutError)
     EventManager::RemoveAllEvents();
 }
 
+TEST_F(EventOwnerTest, AnOwnerThatIsAlreadyGoneIsRefused) {
+    const std::string name = Name("e");
+    engine::GameObject* go = engine::GameObject::Create("gone");
+    engine::Ref<engine::Object> gone(go);
+    engine::Object::DestroyImmediate(go);
+    EXPECT_THROW(EventManager::AddEvent(name, gone, [] {}), std::invalid_argument);
+    EXPECT_THROW(EventManager::AddEvent(name, engine::Ref<engine::Object>(), [] {}), std::invalid_argument);
+    EXPECT_EQ(EventManager::ListenerCount(name), 0u);
+}
+
 // The pump: names first (at most 5), then callbacks (at most 5).
 class EventPumpTest : public ::testing::Test {
 protected:

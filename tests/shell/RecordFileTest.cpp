@@ -82,6 +82,28 @@ TEST_F(RecordFileTest, ANewRecordReadsBackWithItsDefaults) {
     EXPECT_TRUE(loaded->isVibrate);
     EXPECT_FALSE(loaded->isVip);
     EXPECT_EQ(loaded->CoinsNum, 0);
+    // The rest of the table's defaults.
+    EXPECT_EQ(loaded->UserId, 0);
+    EXPECT_EQ(loaded->adid, "");
+    EXPECT_EQ(loaded->UserName, "");
+    EXPECT_EQ(loaded->Password, "");
+    EXPECT_EQ(loaded->NickName, "");
+    EXPECT_EQ(loaded->setUpTime, 0);
+    EXPECT_TRUE(loaded->isFirstLogin);
+    EXPECT_EQ(loaded->brainPower, 0);
+    EXPECT_EQ(loaded->cash, 0);
+    EXPECT_EQ(loaded->day_end, 0);
+    EXPECT_EQ(loaded->day_end_last, 0);
+    EXPECT_EQ(loaded->week_end, 0);
+    EXPECT_EQ(loaded->week_end_last, 0);
+    EXPECT_EQ(loaded->EnterHightestLevel, 0);
+    EXPECT_EQ(loaded->PassHighestLevel, 0);
+    EXPECT_FALSE(loaded->isAppReviewed);
+    EXPECT_TRUE(loaded->IsFirstOpenSelectMode);
+    EXPECT_EQ(loaded->ShowAdsTotalTimes, 0);
+    EXPECT_EQ(loaded->SuccessiveNoAdsStages, 0);
+    EXPECT_EQ(loaded->SuccessiveIntAdsTimes, 0);
+    EXPECT_FALSE(loaded->NoAdsTipsOpend);
     ExpectSameBits(*loaded, PlayerData{});
 
     // The save logs the file's full path.
@@ -96,7 +118,7 @@ TEST_F(RecordFileTest, ANewRecordReadsBackWithItsDefaults) {
 TEST_F(RecordFileTest, EveryFieldReadsBackExactly) {
     PlayerData p;
     p.UserId = std::numeric_limits<std::int32_t>::min();
-    p.adid = "";
+    p.adid = "38400000-8cf0-11bd-b23e-10b96e40000d";
     p.isOrganic = false;
     p.UserName = "";  // empty stays empty
     p.Password = std::string("nul\0inside", 10);
@@ -108,6 +130,8 @@ TEST_F(RecordFileTest, EveryFieldReadsBackExactly) {
     p.cash = -0.0;
     p.curLanguage = 12;
     p.day_end = -1;
+    p.day_end_last = 86400;
+    p.week_end = 604800;
     p.week_end_last = std::numeric_limits<std::int64_t>::min();
     p.musicVolum = std::numeric_limits<float>::denorm_min();
     p.soundVolum = std::bit_cast<float>(0x7FC01234u);  // a NaN with a payload
@@ -133,6 +157,75 @@ TEST_F(RecordFileTest, EveryFieldReadsBackExactly) {
     EXPECT_EQ(loaded->Password.size(), 10u);
     EXPECT_EQ(loaded->UnlockHightestLevel, 1170);
     EXPECT_EQ(loaded->CoinsNum, -5);
+}
+
+// The file holds all 32 fields of the record, each under its name with its own type, in the
+// record's order; a field left out of the file would silently fall back to its default on load.
+TEST_F(RecordFileTest, TheFileHoldsEveryFieldOfTheRecordInOrder) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"UserId", "i"},
+        {"adid", "s"},
+        {"isOrganic", "b"},
+        {"UserName", "s"},
+        {"Password", "s"},
+        {"NickName", "s"},
+        {"setUpTime", "l"},
+        {"isFirstLogin", "b"},
+        {"isFirstLoading", "b"},
+        {"brainPower", "d"},
+        {"cash", "d"},
+        {"curLanguage", "i"},
+        {"day_end", "l"},
+        {"day_end_last", "l"},
+        {"week_end", "l"},
+        {"week_end_last", "l"},
+        {"musicVolum", "f"},
+        {"soundVolum", "f"},
+        {"UnlockHightestLevel", "d"},
+        {"EnterHightestLevel", "d"},
+        {"PassHighestLevel", "d"},
+        {"isVip", "b"},
+        {"isAppReviewed", "b"},
+        {"isVibrate", "b"},
+        {"ver", "s"},
+        {"version", "s"},
+        {"IsFirstOpenSelectMode", "b"},
+        {"ShowAdsTotalTimes", "d"},
+        {"SuccessiveNoAdsStages", "d"},
+        {"SuccessiveIntAdsTimes", "d"},
+        {"NoAdsTipsOpend", "b"},
+        {"CoinsNum", "i"},
+    };
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, PlayerData{}));
+    const std::string bytes = ReadBytes(path);
+    // Tag and version byte, the type signature, the record, then a 4-byte checksum.
+    const std::size_t head = engine::BinaryFormatter::kMagic.size() + 1;
+    ASSERT_GT(bytes.size(), head + 4);
+    std::string error;
+    engine::binary_detail::ByteReader reader(std::string_view(bytes).substr(head, bytes.size() - head - 4),
+                                             error);
+    std::string_view signature;
+    ASSERT_TRUE(reader.ReadString(signature)) << error;
+    EXPECT_EQ(signature, "RPlayerData;");
+    std::vector<engine::binary_detail::FieldRef> fields;
+    ASSERT_TRUE(engine::binary_detail::ReadRecordFields(reader, 0, fields)) << error;
+    ASSERT_EQ(fields.size(), std::size(expected));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(fields[i].name, expected[i].first) << "field " << i + 1;
+        EXPECT_EQ(fields[i].signature, expected[i].second) << expected[i].first;
+    }
+}
+
+TEST(LanguageTest, ValuesAreTheSavedNumbers) {
+    const std::pair<Language, std::int32_t> cases[] = {
+        {Language::CN, 0},  {Language::EN, 1},  {Language::TW, 2},  {Language::VN, 3}, {Language::RU, 4},
+        {Language::ES, 5},  {Language::KR, 6},  {Language::ID, 7},  {Language::DE, 8}, {Language::TH, 9},
+        {Language::JP, 10}, {Language::PT, 11}, {Language::FR, 12},
+    };
+    for (auto [language, value] : cases) {
+        EXPECT_EQ(static_cast<std::int32_t>(language), value);
+    }
+    EXPECT_EQ(PlayerData{}.curLanguage, static_cast<std::int32_t>(Language::EN));
 }
 
 TEST_F(RecordFileTest, ASaveReplacesTheWholeFile) {
@@ -291,6 +384,11 @@ TEST(SerializableListTest, SharesTheGivenListAndTravelsAsJson) {
     EXPECT_TRUE(nlohmann::json::object().get<SerializableList<int>>().ToList()->empty());
     EXPECT_THROW((nlohmann::json{{"target", "not a list"}}.get<SerializableList<int>>()),
                  nlohmann::json::exception);
+    // Only an object is a wrapper: a bare array or number is not read as an empty list.
+    for (const char* text : {"[1,2,3]", "7", "null", "\"target\""}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(nlohmann::json::parse(text).get<SerializableList<int>>(), nlohmann::json::exception);
+    }
 }
 
 }  // namespace

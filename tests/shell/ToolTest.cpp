@@ -124,10 +124,24 @@ TEST(ToolTest, CheckEmailNeedsTheWholeTextToBeOneAddress) {
         {"", false},
         {"   ", false},
         {"\u540D@b.com", false},
+        {"a.b_c-d@x-y.z1.com", true},
+        {"a@@b.com", false},
+        {"a@.com", false},
+        {"a@b.cd-ef", false},
+        {"a@b.c-dd", false},
+        // The ending is taken in greedy pieces of 2 to 5: after five, a single one is left over
+        // and the pattern's match stops short of the end.
+        {"a@b.abcde", true},
+        {"a@b.abcdef", false},
+        {"a@b.abcdefg", true},
+        {"a@b.abcdefghijk", false},
     };
     for (auto [text, expected] : cases) {
         EXPECT_EQ(Tool::CheckEmail(text), expected) << '"' << text << '"';
     }
+    // Long texts are checked in full (a regex engine's recursion would run out of stack).
+    EXPECT_TRUE(Tool::CheckEmail(std::string(100000, 'a') + "@b.com"));
+    EXPECT_FALSE(Tool::CheckEmail(std::string(100000, 'a') + "@b"));
 }
 
 TEST(ToolTest, CheckNickNameAllowsIdeographsLettersAndDigits) {
@@ -164,6 +178,18 @@ TEST(ToolTest, GetPathPointMatchesOverCodePoints) {
     EXPECT_EQ(Tool::GetPathPoint(" \t\n", "\\s"), std::nullopt);
     EXPECT_EQ(Tool::GetPathPoint("\u3000", "."), std::nullopt);  // ideographic space is blank too
     EXPECT_THROW(Tool::GetPathPoint("abc", "(a"), std::invalid_argument);
+
+    // Up to 1000 characters are matched; a longer text is refused before the engine could run
+    // out of stack on it.
+    const std::string longest(1000, '7');
+    EXPECT_EQ(Tool::GetPathPoint(longest, "(\\d)+"), Pieces{longest});
+    EXPECT_THROW(Tool::GetPathPoint(longest + "7", "\\d+"), std::length_error);
+    // The limit counts characters, not bytes.
+    std::string arabic;
+    for (int i = 0; i < 600; ++i) {
+        arabic += "\u0663";
+    }
+    EXPECT_EQ(Tool::GetPathPoint(arabic, "\\d+"), Pieces{arabic});
 }
 
 // Runs a test body under a given time zone and restores the previous one.
@@ -385,6 +411,13 @@ TEST(ToolTest, GetPosAtTextFindsGlyphCentres) {
     EXPECT_EQ(Tool::GetPosAtText(scale, abc, 4), (Vector3{50, 100, 0}));  // past the content
     EXPECT_EQ(Tool::GetPosAtText(scale, abc, "bc"), (Vector3{60, 102.5f, 0}));
     EXPECT_EQ(Tool::GetPosAtText(scale, abc, "x"), (Vector3{50, 100, 0}));
+
+    // A line feed takes two quads (its own and the next line's start), so the character after it
+    // sits one quad further on: "a\nb" has quads a, feed, line start, b.
+    FixedFont twoLines("a\nb");
+    twoLines.quads = 4;
+    EXPECT_EQ(Tool::GetPosAtText(scale, twoLines, 3), (Vector3{135.0f / 2, 205.0f / 2, 0}));
+    EXPECT_EQ(Tool::GetPosAtText(scale, twoLines, 1), (Vector3{105.0f / 2, 205.0f / 2, 0}));
 
     // A layout with fewer quads than the index needs gives the origin instead of reading past it.
     abc.quads = 2;

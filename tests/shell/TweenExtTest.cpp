@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/base/Random.h"
+#include "engine/core/Component.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -99,6 +100,16 @@ TEST(TweenExtTest, RandomCircleStaysOnTheCircleWithinTheAngles) {
     ExpectNear(TweenExt::RandomCircle(center, 2, 180, 180), {3, -2, 7});  // equal bounds: that angle
 }
 
+TEST(TweenExtTest, ARefusedCurvedMoveLeavesTheSharedGeneratorAlone) {
+    engine::Random::InitState(5);
+    const float expected = engine::Random::value();
+    engine::Random::InitState(5);
+    EXPECT_THROW(TweenExt::DoBezierMove(nullptr, {1, 1, 0}, 1.0f), std::invalid_argument);
+    EXPECT_THROW(TweenExt::DoBezierMove(nullptr, {1, 1, 0}, 1.0f, true), std::invalid_argument);
+    EXPECT_THROW(VerumoFW::Besizer().DoBezierMov(nullptr, {1, 1, 0}, 1.0f, false), std::invalid_argument);
+    EXPECT_EQ(engine::Random::value(), expected);
+}
+
 class TweenSceneTest : public ::testing::Test {
 protected:
     engine::FrameLoop loop;
@@ -145,6 +156,28 @@ TEST_F(TweenSceneTest, BezierMoveEndsAtTheTarget) {
         loop.Step(0.1);
     }
     ExpectNear(go->transform()->position(), {100, 50, 0});
+}
+
+// A child that takes a sibling with it when it goes.
+class TakesSiblingAlong : public engine::Component {
+public:
+    void OnDestroy() override {
+        if (sibling) {
+            engine::Object::DestroyImmediate(sibling.get());
+        }
+    }
+    engine::Ref<engine::GameObject> sibling;
+};
+
+TEST_F(TweenSceneTest, RemoveAllChildAtOnceCopesWithChildrenThatTakeSiblingsAlong) {
+    engine::GameObject* parent = engine::GameObject::Create("parent");
+    engine::GameObject* first = engine::GameObject::Create("first", parent->transform());
+    engine::GameObject* second = engine::GameObject::Create("second", parent->transform());
+    engine::GameObject::Create("third", parent->transform());
+    first->AddComponent<TakesSiblingAlong>()->sibling = second;
+    TweenExt::RemoveAllChild(parent->transform(), -1);
+    EXPECT_TRUE(parent->transform()->children().empty());
+    engine::Object::DestroyImmediate(parent);
 }
 
 TEST_F(TweenSceneTest, RemoveAllChildAtOnceAtFrameEndOrLater) {
