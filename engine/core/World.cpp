@@ -104,26 +104,33 @@ void World::CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const 
 }
 
 void World::RefreshActive(GameObject* root) {
-    std::vector<GameObject*> list;
-    CollectSubtree(root, list);
-    std::vector<Ref<GameObject>> refs(list.begin(), list.end());
-    for (auto& ref : refs) {
-        GameObject* go = ref.get();
-        if (go == nullptr || go->dying_) {
-            continue;
-        }
-        Transform* parent = go->transform_->parent_;
-        bool want = go->activeSelf_ && !go->building_ &&
-                    (parent == nullptr || parent->gameObject_->activeInHierarchy_);
-        if (want == go->activeInHierarchy_) {
-            continue;
-        }
-        go->activeInHierarchy_ = want;
+    // Children are read when their parent is visited, not up front, so objects made during an
+    // ancestor's activation (a board building its cells in OnEnable) are activated in the same walk.
+    if (root == nullptr || root->dying_) {
+        return;
+    }
+    Transform* parent = root->transform_->parent_;
+    bool want = root->activeSelf_ && !root->building_ &&
+                (parent == nullptr || parent->gameObject_->activeInHierarchy_);
+    if (want != root->activeInHierarchy_) {
+        root->activeInHierarchy_ = want;
+        Ref<GameObject> alive(root);
         if (want) {
-            ActivateComponents(go);
+            ActivateComponents(root);
         } else {
-            DeactivateComponents(go);
+            DeactivateComponents(root);
         }
+        if (!alive || root->dying_) {
+            return;
+        }
+    }
+    std::vector<Ref<GameObject>> children;
+    children.reserve(root->transform_->children_.size());
+    for (Transform* child : root->transform_->children_) {
+        children.emplace_back(child->gameObject_);
+    }
+    for (auto& child : children) {
+        RefreshActive(child.get());
     }
 }
 

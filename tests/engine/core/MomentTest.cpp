@@ -56,6 +56,21 @@ protected:
     }
 };
 
+// Builds a child under a later sibling's subtree when it is enabled, as a board builds its cells.
+class CellBuilder : public Component {
+public:
+    Transform* area = nullptr;
+    GameObject* made = nullptr;
+
+protected:
+    void OnEnable() override {
+        if (made == nullptr) {
+            made = GameObject::Create("Cell", area);
+            made->AddComponent<Recorder>()->perFrame = false;
+        }
+    }
+};
+
 }  // namespace
 
 using MomentTest = CoreTest;
@@ -133,6 +148,19 @@ TEST_F(MomentTest, DeactivatingAParentDisablesChildrenOnly) {
     EXPECT_THAT(TakeJournal(), ElementsAre("Root:OnEnable", "Child:OnEnable", "Grandchild:OnEnable"));
     root->SetActive(true);  // no change, no moments
     EXPECT_THAT(TakeJournal(), IsEmpty());
+}
+
+TEST_F(MomentTest, ObjectsMadeDuringAnAncestorsActivationAreActivatedInTheSameWalk) {
+    GameObject* screen = Make("Screen");
+    screen->SetActive(false);
+    GameObject* board = Make("Board", screen);
+    GameObject* area = Make("Area", screen);
+    auto* builder = board->AddComponent<CellBuilder>();
+    builder->area = area->transform();
+    screen->SetActive(true);
+    ASSERT_NE(builder->made, nullptr);
+    EXPECT_TRUE(builder->made->activeInHierarchy());
+    EXPECT_THAT(TakeJournal(), ElementsAre("Cell:Awake", "Cell:OnEnable"));
 }
 
 TEST_F(MomentTest, ReparentingUnderAnInactiveParentDisables) {
