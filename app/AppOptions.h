@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Result.h"
+
+// The command line of the game.
+struct AppOptions {
+    // The persistent data folder; empty: the platform's default.
+    std::string dataDir;
+    // The resource root.
+    std::string assetsDir;
+    bool headless = false;
+    // Stop after this many frames; -1 runs until the window closes.
+    int frames = -1;
+    // Write the last frame as PNG here when set.
+    std::string screenshot;
+    bool help = false;
+
+    // Parses the arguments after the program name. `defaultAssets` is the assets folder when
+    // --assets is not given. An unknown option, a missing value or a bad number is an error.
+    static engine::Result<AppOptions> Parse(const std::vector<std::string>& args,
+                                            const std::string& defaultAssets);
+    static std::string Usage();
+};

@@ -1,0 +1,100 @@
+// pipe-puzzle: the game on the desktop, in a window or headless.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/AppComponents.h"
+#include "app/AppOptions.h"
+#include "app/FirstScene.h"
+#include "app/StartupHooks.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Application.h"
+#include "engine/base/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/UiHost.h"
+#include "sdk/standin/VerumoSdkStandin.h"
+
+#ifndef PIPE_PUZZLE_ASSETS_DIR
+#define PIPE_PUZZLE_ASSETS_DIR "assets"
+#endif
+
+namespace {
+
+int Fail(const std::string& message) {
+    engine::Log::Error(message);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetGameThread();
+    engine::Result<AppOptions> parsed =
+        AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), PIPE_PUZZLE_ASSETS_DIR);
+    if (!parsed) {
+        std::cerr << "pipe-puzzle: " << parsed.error() << "\n" << AppOptions::Usage();
+        return 2;
+    }
+    const AppOptions& options = parsed.value();
+    if (options.help) {
+        std::cout << AppOptions::Usage();
+        return 0;
+    }
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetsDir, ec)) {
+        return Fail("pipe-puzzle: the assets folder " + options.assetsDir + " does not exist");
+    }
+    engine::Resources::SetRoot(options.assetsDir);
+    if (!options.dataDir.empty()) {
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (!std::filesystem::is_directory(options.dataDir, ec)) {
+            return Fail("pipe-puzzle: cannot use the data folder " + options.dataDir);
+        }
+        engine::Application::SetPersistentDataPath(std::filesystem::absolute(options.dataDir).string());
+    }
+
+    engine::UiHostOptions hostOptions;
+    hostOptions.headless = options.headless;
+    auto host = engine::UiHost::Create(hostOptions);
+    if (!host) {
+        return Fail("pipe-puzzle: " + host.error());
+    }
+    if (options.headless) {
+        // Nobody listens; a sound device would only slow the run down.
+        engine::Audio::SetBackend(std::make_unique<engine::SilentAudioBackend>());
+    }
+    engine::Audio::AttachToFrameLoop();
+    RegisterAppComponents();
+
+    // The desktop answers in place of the phone's native SDK.
+    auto sdk = standin::VerumoSdkStandin::InstallDesktop(
+        (std::filesystem::path(options.assetsDir) / "Settings" / "SdkStandin.json").string());
+
+    StartupHooks::Install();
+    FirstScene::Load();
+
+    const int frames = host.value()->Run(options.frames);
+    engine::Log::Info("pipe-puzzle: ran " + std::to_string(frames) + " frames");
+
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        const std::filesystem::path shot(options.screenshot);
+        if (shot.has_parent_path()) {
+            std::filesystem::create_directories(shot.parent_path(), ec);
+        }
+        engine::Status saved = host.value()->SaveScreenshot(options.screenshot);
+        if (saved) {
+            engine::Log::Info("pipe-puzzle: screenshot written to " + options.screenshot);
+        } else {
+            status = Fail("pipe-puzzle: cannot write the screenshot: " + saved.error());
+        }
+    }
+    host.value().reset();
+    sdk->WaitIdle(std::chrono::seconds(2));
+    return status;
+}

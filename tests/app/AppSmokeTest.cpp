@@ -1,0 +1,90 @@
+// Runs the game executable headless and checks that it starts, renders and exits cleanly.
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AppRun {
+    int status = -1;
+    std::string output;
+};
+
+AppRun RunApp(const std::string& arguments) {
+    AppRun run;
+    const std::string command = std::string(PIPE_PUZZLE_EXE) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        run.output += buffer.data();
+    }
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+class AppSmokeTest : public ::testing::Test {
+protected:
+    AppSmokeTest() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "app-smoke-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            dir = pattern;
+        }
+    }
+    ~AppSmokeTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(AppSmokeTest, RunsHeadlessForTheGivenFramesAndWritesAScreenshot) {
+    ASSERT_FALSE(dir.empty());
+    const std::filesystem::path shot = dir / "shots" / "last.png";
+    AppRun run = RunApp("--headless --frames 30 --screenshot " + shot.string() + " --data-dir " +
+                        (dir / "data").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("ran 30 frames"), std::string::npos) << run.output;
+    std::ifstream png(shot, std::ios::binary);
+    ASSERT_TRUE(png) << run.output;
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
+    // One message per line on standard output.
+    EXPECT_NE(run.output.find("[Log] SDK stand-in: com.verumo.sdk.VerumoBridge.GetInitState"),
+              std::string::npos);
+}
+
+TEST_F(AppSmokeTest, BadArgumentsGetAClearErrorAndNoRun) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--frames", "--frames needs a value"},
+        {"--frames ten", "--frames needs a whole number"},
+        {"--frames -3", "--frames needs a whole number"},
+        {"--fullscreen", "unknown option \"--fullscreen\""},
+    };
+    for (const Case& c : cases) {
+        AppRun run = RunApp(c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("usage: pipe-puzzle"), std::string::npos) << run.output;
+    }
+    AppRun missing = RunApp("--headless --frames 1 --assets " + (dir / "nowhere").string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("does not exist"), std::string::npos) << missing.output;
+}
+
+}  // namespace
