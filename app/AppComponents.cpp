@@ -2,18 +2,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/ui/UiRegistry.h"
-#include "shell/ShellComponents.h"
-
-#ifdef PIPE_PUZZLE_WITH_GAME_SCREENS
 #include "game/screens/ScreensComponents.h"
-#endif
+#include "shell/ShellComponents.h"
 
 void RegisterAppComponents() {
     engine::RegisterUiComponents();
     engine::RegisterAudioLoaders();
     engine::RegisterAudioComponents();
     RegisterShellComponents();
-#ifdef PIPE_PUZZLE_WITH_GAME_SCREENS
+    // The game's screens, and with them the board, which the in-game template carries.
     RegisterScreensComponents();
-#endif
 }

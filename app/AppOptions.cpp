@@ -14,6 +14,24 @@ std::optional<int> ParseCount(const std::string& text) {
     return value;
 }
 
+// "HOST:PORT" with a plain host name or IPv4 address and a port from 1 to 65535.
+bool IsHostAndPort(const std::string& text) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    const std::string host = text.substr(0, colon);
+    for (char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '-';
+        if (!ok) {
+            return false;
+        }
+    }
+    std::optional<int> port = ParseCount(text.substr(colon + 1));
+    return port && *port >= 1 && *port <= 65535;
+}
+
 }  // namespace
 
 engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,
@@ -32,7 +50,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--frames" || arg == "--screenshot") {
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--frames" || arg == "--screenshot" ||
+                   arg == "--autoplay" || arg == "--screenshot-dir" || arg == "--servers") {
             std::optional<std::string> v = value();
             if (!v || v->empty()) {
                 return engine::Result<AppOptions>::Failure(arg + " needs a value");
@@ -43,6 +62,21 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
                 options.assetsDir = *v;
             } else if (arg == "--screenshot") {
                 options.screenshot = *v;
+            } else if (arg == "--screenshot-dir") {
+                options.screenshotDir = *v;
+            } else if (arg == "--servers") {
+                if (!IsHostAndPort(*v)) {
+                    return engine::Result<AppOptions>::Failure("--servers needs HOST:PORT, not \"" + *v +
+                                                               "\"");
+                }
+                options.servers = *v;
+            } else if (arg == "--autoplay") {
+                std::optional<int> n = ParseCount(*v);
+                if (!n || *n < 1) {
+                    return engine::Result<AppOptions>::Failure(
+                        "--autoplay needs a number of levels of at least 1, not \"" + *v + "\"");
+                }
+                options.autoplay = *n;
             } else {
                 std::optional<int> n = ParseCount(*v);
                 if (!n) {
@@ -61,9 +95,14 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
 std::string AppOptions::Usage() {
     return "usage: pipe-puzzle [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--screenshot "
            "FILE]\n"
+           "                   [--autoplay N [--screenshot-dir DIR]] [--servers HOST:PORT]\n"
            "  --data-dir DIR     folder of the player's saved files\n"
            "  --assets DIR       folder of the game's assets\n"
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
-           "  --screenshot FILE  write the last frame as PNG\n";
+           "  --screenshot FILE  write the last frame as PNG\n"
+           "  --autoplay N       play N levels by itself along their solutions, then quit\n"
+           "  --screenshot-dir DIR  with --autoplay: write level-NNNN.png of each solved board\n"
+           "  --servers HOST:PORT   send every game and SDK server request to this server\n"
+           "                        (the loopback stand-in, tools/standin-server)\n";
 }

@@ -17,6 +17,13 @@ struct AppOptions {
     int frames = -1;
     // Write the last frame as PNG here when set.
     std::string screenshot;
+    // Play this many levels by itself (headless demo and tests); 0: a person plays.
+    int autoplay = 0;
+    // Where autoplay writes level-NNNN.png of each solved board; none when empty.
+    std::string screenshotDir;
+    // "HOST:PORT" of a server stand-in that answers for every game and SDK server name;
+    // empty: the real addresses.
+    std::string servers;
     bool help = false;
 
     // Parses the arguments after the program name. `defaultAssets` is the assets folder when

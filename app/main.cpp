@@ -15,7 +15,9 @@
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/http/HttpClient.h"
 #include "engine/ui/UiHost.h"
+#include "game/screens/Autoplay.h"
 #include "sdk/standin/VerumoSdkStandin.h"
 
 #ifndef PIPE_PUZZLE_ASSETS_DIR
@@ -58,6 +60,12 @@ int main(int argc, char** argv) {
         engine::Application::SetPersistentDataPath(std::filesystem::absolute(options.dataDir).string());
     }
 
+    if (!options.servers.empty()) {
+        // The game keeps its real server names; only the connections go to the stand-in.
+        engine::HttpClient::SetConnectTo({"::" + options.servers});
+        engine::Log::Info("pipe-puzzle: server requests go to " + options.servers);
+    }
+
     engine::UiHostOptions hostOptions;
     hostOptions.headless = options.headless;
     auto host = engine::UiHost::Create(hostOptions);
@@ -78,10 +86,19 @@ int main(int argc, char** argv) {
     StartupHooks::Install();
     FirstScene::Load();
 
-    const int frames = host.value()->Run(options.frames);
-    engine::Log::Info("pipe-puzzle: ran " + std::to_string(frames) + " frames");
-
     int status = 0;
+    if (options.autoplay > 0) {
+        engine::Status played = Autoplay::Run(*host.value(), {options.autoplay, options.screenshotDir});
+        if (played) {
+            engine::Log::Info("pipe-puzzle: played " + std::to_string(options.autoplay) + " levels");
+        } else {
+            status = Fail("pipe-puzzle: autoplay stopped: " + played.error());
+        }
+    } else {
+        const int frames = host.value()->Run(options.frames);
+        engine::Log::Info("pipe-puzzle: ran " + std::to_string(frames) + " frames");
+    }
+
     if (!options.screenshot.empty()) {
         const std::filesystem::path shot(options.screenshot);
         if (shot.has_parent_path()) {

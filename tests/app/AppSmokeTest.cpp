@@ -65,6 +65,20 @@ TEST_F(AppSmokeTest, RunsHeadlessForTheGivenFramesAndWritesAScreenshot) {
               std::string::npos);
 }
 
+// Autoplay drags along each solution through the real pointer events and leaves a picture of
+// every solved board and the record a person would leave.
+TEST_F(AppSmokeTest, AutoplayPlaysTheLevelsAndWritesAPictureOfEach) {
+    ASSERT_FALSE(dir.empty());
+    AppRun run = RunApp("--headless --autoplay 2 --screenshot-dir " + (dir / "levels").string() +
+                        " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("played 2 levels"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "levels" / "level-0001.png")) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "levels" / "level-0002.png")) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "levels" / "level-0003.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "PlayerData.txt"));
+}
+
 TEST_F(AppSmokeTest, BadArgumentsGetAClearErrorAndNoRun) {
     struct Case {
         const char* args;
@@ -75,6 +89,10 @@ TEST_F(AppSmokeTest, BadArgumentsGetAClearErrorAndNoRun) {
         {"--frames ten", "--frames needs a whole number"},
         {"--frames -3", "--frames needs a whole number"},
         {"--fullscreen", "unknown option \"--fullscreen\""},
+        {"--autoplay 0", "--autoplay needs a number of levels of at least 1"},
+        {"--servers 127.0.0.1", "--servers needs HOST:PORT"},
+        {"--servers ::1:80", "--servers needs HOST:PORT"},
+        {"--servers localhost:70000", "--servers needs HOST:PORT"},
     };
     for (const Case& c : cases) {
         AppRun run = RunApp(c.args);

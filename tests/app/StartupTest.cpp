@@ -306,7 +306,6 @@ TEST_F(StartupTest, AFailingListenerEndsThatFramesPumpOnly) {
     EXPECT_EQ(TakeTimeline(), std::vector<std::string>{"event IsOrganic"});
 }
 
-#ifdef PIPE_PUZZLE_WITH_GAME_SCREENS
 // With the game's screens the first scene carries the home screen, which puts itself into the
 // screen table; nothing opens it.
 TEST_F(StartupTest, TheHomeScreenOfTheGameRegistersItself) {
@@ -321,6 +320,5 @@ TEST_F(StartupTest, TheHomeScreenOfTheGameRegistersItself) {
     EXPECT_EQ(manager.uis.size(), 1u);
     EXPECT_EQ(manager.uis.at("UIHome")->transform()->parent(), manager.transform());
 }
-#endif
 
 }  // namespace
