@@ -7,6 +7,7 @@
 
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/java/JavaClass.h"
 #include "engine/java/JavaException.h"
 #include "engine/java/JavaPlayer.h"
@@ -142,20 +143,20 @@ std::string VerumoApp::LevelText(const std::string& levelName, std::int32_t data
     return LevelText(levelName, data1) + "|" + std::to_string(data2);
 }
 
-void VerumoApp::LevelEvent(EventValue kind, const std::string& levelText) {
-    CallSdk("LevelEvent", [&] { Bridge().CallStatic("Event", "LEVEL", levelText, EventValueName(kind)); });
+void VerumoApp::LevelEvent(const char* operation, EventValue kind, const std::string& levelText) {
+    CallSdk(operation, [&] { Bridge().CallStatic("Event", "LEVEL", levelText, EventValueName(kind)); });
 }
 
 void VerumoApp::LevelEnter(const std::string& levelName, bool isfirst) {
-    LevelEvent(EventValue::ENTER, LevelText(levelName, 0, isfirst ? 1 : 0));
+    LevelEvent("LevelEnter", EventValue::ENTER, LevelText(levelName, 0, isfirst ? 1 : 0));
 }
 
 void VerumoApp::LevelPass(const std::string& levelName) {
-    LevelEvent(EventValue::PASS, levelName);
+    LevelEvent("LevelPass", EventValue::PASS, levelName);
 }
 
 void VerumoApp::LevelPass(const std::string& levelName, std::int32_t data1) {
-    LevelEvent(EventValue::PASS, LevelText(levelName, data1));
+    LevelEvent("LevelPass", EventValue::PASS, LevelText(levelName, data1));
 }
 
 void VerumoApp::ShowRewardVideoAd(const std::string& eventKey, std::shared_ptr<OnRewardListener> listener) {
@@ -247,7 +248,10 @@ void VerumoApp::QueryAllPurchases() {
 
 std::string VerumoApp::ProductIdJson(const std::vector<std::string>& products) {
     nlohmann::ordered_json ids = nlohmann::ordered_json::object();
-    for (const std::string& id : products) {
+    for (const std::string& raw : products) {
+        // Made valid before the duplicate test, so that two ids that differ only in broken
+        // bytes cannot become two equal members of the object.
+        std::string id = engine::Utf8::Sanitize(raw);
         if (!ids.contains(id)) {
             ids[id] = id;
         }
@@ -363,13 +367,14 @@ void VerumoApp::GetGoogleAdid(std::shared_ptr<GetStringListener> listener) {
 
 std::string VerumoApp::GetLocale() {
     try {
-        auto activity =
-            engine::JavaClass(engine::kJavaPlayerClass).GetStatic<engine::JavaInstance>("currentActivity");
-        auto configuration = activity.Call<engine::JavaInstance>("getResources")
-                                 .Call<engine::JavaInstance>("getConfiguration");
-        return configuration.Get<engine::JavaInstance>("locale").Call<std::string>("getCountry");
-    } catch (const std::exception&) {
-        return "US";
+        // Every member by its declared type, as a JNI lookup needs it.
+        auto activity = engine::JavaClass(engine::kJavaPlayerClass)
+                            .GetStaticObject("currentActivity", "android.app.Activity");
+        auto configuration = activity.CallObject("getResources", "android.content.res.Resources")
+                                 .CallObject("getConfiguration", "android.content.res.Configuration");
+        return configuration.GetObject("locale", "java.util.Locale").Call<std::string>("getCountry");
+    } catch (...) {
+        return "US";  // any step that cannot be read, whatever the failure
     }
 }
 

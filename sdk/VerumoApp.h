@@ -29,7 +29,8 @@ namespace VerumoSDK {
 //
 // A Java call that fails (the SDK or one of its methods is missing, or Java threw) is logged
 // and never reaches the caller: an operation with a listener is then answered as a failure
-// through the same queue, a readiness or other query answers false or "".
+// through the same queue (a rewarded advertisement gets no answer: its listener has no call
+// for that), a readiness or other query answers false or "".
 class VerumoApp {
 public:
     static constexpr const char* kBridgeClass = "com.verumo.sdk.VerumoBridge";
@@ -115,7 +116,7 @@ public:
     static inline std::int64_t month_end = 0;
 
 private:
-    static void LevelEvent(EventValue kind, const std::string& levelText);
+    static void LevelEvent(const char* operation, EventValue kind, const std::string& levelText);
 };
 
 }  // namespace VerumoSDK

@@ -37,6 +37,14 @@ public:
             JavaEnvironment::Require()->GetStaticField(name_, field, JavaResult<R>::descriptor));
     }
 
+    // A static object field declared with its own class ("android.app.Activity"), found by that
+    // exact type as JNI does (GetStatic<JavaInstance> asks for java.lang.Object).
+    JavaInstance GetStaticObject(std::string_view field, std::string_view fieldClass) const {
+        return JavaInstance(JavaEnvironment::Require()
+                                ->GetStaticField(name_, field, JavaClassDescriptor(fieldClass))
+                                .AsObject());
+    }
+
 private:
     std::string name_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,23 @@ public:
     R Get(std::string_view field) const {
         return JavaResult<R>::From(
             JavaEnvironment::Require()->GetField(object_, field, JavaResult<R>::descriptor));
+    }
+
+    // An object result or field declared with its own class ("android.content.res.Resources"):
+    // JNI finds a member only by its exact type, so code that may run on a phone names it.
+    // Call<JavaInstance> and Get<JavaInstance> ask for java.lang.Object instead.
+    template <class... A>
+    JavaInstance CallObject(std::string_view method, std::string_view resultClass, const A&... args) const {
+        const JavaValue values[] = {JavaValue(), ToJava(args)...};
+        std::span<const JavaValue> list(values + 1, sizeof...(A));
+        auto env = JavaEnvironment::Require();
+        return JavaInstance(env->CallMethod(object_, method,
+                                            JavaMethodSignature(list, JavaClassDescriptor(resultClass)), list)
+                                .AsObject());
+    }
+    JavaInstance GetObject(std::string_view field, std::string_view fieldClass) const {
+        return JavaInstance(
+            JavaEnvironment::Require()->GetField(object_, field, JavaClassDescriptor(fieldClass)).AsObject());
     }
 
 private:

@@ -168,6 +168,7 @@ TEST_F(FacadeFailureTest, QueriesAnswerFalseOrEmptyAndPlainCallsJustLog) {
             s.adjustId = s.fcmToken = "x";
         });
         MakeAbsent(how);
+        size_t logged = log.entries().size();
         EXPECT_FALSE(VerumoApp::RewardAdIsReady("k"));
         EXPECT_FALSE(VerumoApp::InterstitialIsReady("k"));
         EXPECT_FALSE(VerumoApp::InterstitialSafeIsReady("k"));
@@ -178,8 +179,16 @@ TEST_F(FacadeFailureTest, QueriesAnswerFalseOrEmptyAndPlainCallsJustLog) {
         EXPECT_EQ(VerumoApp::GetFCMToken(), "");
         EXPECT_NO_THROW(VerumoApp::CustomEvent("OpenGame", "1"));
         EXPECT_NO_THROW(VerumoApp::LevelPass("3"));
+        EXPECT_NO_THROW(VerumoApp::LevelEnter("3", true));
         EXPECT_NO_THROW(VerumoApp::CreateBanner(320, 50, false, 0, 0));
-        EXPECT_TRUE(log.Contains("VerumoApp.CreateBanner: the SDK call failed", engine::LogType::Error));
+        // Each failure names the operation the game called.
+        for (const char* operation : {"RewardAdIsReady", "InterstitialSafeIsReady", "CanPay", "GetFCMToken",
+                                      "CustomEvent", "LevelPass", "LevelEnter", "CreateBanner"}) {
+            EXPECT_TRUE(log.ContainsSince(logged,
+                                          std::string("VerumoApp.") + operation + ": the SDK call failed",
+                                          engine::LogType::Error))
+                << operation;
+        }
         engine::JavaEnvironment::SetCurrent(java);
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SdkTestSupport.h"
+#include "engine/java/JavaPlayer.h"
 #include "sdk/VerumoTapjoySdk.h"
 
 namespace {
@@ -332,6 +333,20 @@ TEST_F(FacadeMappingTest, EachOperationMakesExactlyOneJavaCall) {
     }
 }
 
+TEST_F(FacadeMappingTest, GuestLoginMakesTheSameCallWhateverTheToken) {
+    for (const char* token : {"", "token-1", "a much longer token with blanks | & \"quotes\""}) {
+        SCOPED_TRACE(token);
+        standin->ClearCalls();
+        VerumoApp::GuestLogin(nullptr, token);
+        auto calls = standin->calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].method, "GuestLogin");
+        EXPECT_EQ(calls[0].signature, "(Lcom/verumo/sdk/VerumoBridge$OnLoginCallback;)V");
+        EXPECT_EQ(engine::JavaArgumentsText(calls[0].args), "<com.verumo.sdk.VerumoBridge$OnLoginCallback>");
+        WaitAnswers();
+    }
+}
+
 TEST_F(FacadeMappingTest, FacadeLogLinesFollowTheirJavaCalls) {
     VerumoApp::GetInitState(nullptr);
     VerumoApp::InitAds();
@@ -356,6 +371,55 @@ TEST_F(FacadeMappingTest, LocaleComesFromThePlatformObjects) {
     EXPECT_EQ(methods, (std::vector<std::string>{"android.app.Activity.getResources",
                                                  "android.content.res.Resources.getConfiguration",
                                                  "java.util.Locale.getCountry"}));
+}
+
+// A Java side that notes what each member was asked for as, the way JNI looks it up.
+class AskedJava : public engine::InProcessJava {
+public:
+    engine::JavaValue GetStaticField(std::string_view className, std::string_view field,
+                                     std::string_view descriptor) override {
+        Note(std::string(className) + "." + std::string(field) + " " + std::string(descriptor));
+        return InProcessJava::GetStaticField(className, field, descriptor);
+    }
+    engine::JavaValue CallMethod(const std::shared_ptr<engine::JavaObject>& target, std::string_view method,
+                                 std::string_view signature,
+                                 std::span<const engine::JavaValue> args) override {
+        Note(std::string(method) + std::string(signature));
+        return InProcessJava::CallMethod(target, method, signature, args);
+    }
+    engine::JavaValue GetField(const std::shared_ptr<engine::JavaObject>& target, std::string_view field,
+                               std::string_view descriptor) override {
+        Note(std::string(field) + " " + std::string(descriptor));
+        return InProcessJava::GetField(target, field, descriptor);
+    }
+    std::vector<std::string> asked() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        return asked_;
+    }
+
+private:
+    void Note(std::string what) {
+        std::lock_guard<std::mutex> guard(lock_);
+        asked_.push_back(std::move(what));
+    }
+    mutable std::mutex lock_;
+    std::vector<std::string> asked_;
+};
+
+TEST(LocaleLookupTest, EachPlatformMemberIsAskedForByItsDeclaredType) {
+    auto side = std::make_shared<AskedJava>();
+    standin::StandinSettings settings;
+    settings.country = "JP";
+    auto sdk = standin::VerumoSdkStandin::Create(settings, side);
+    engine::JavaEnvironment::SetCurrent(side);
+    EXPECT_EQ(VerumoApp::GetLocale(), "JP");
+    engine::JavaEnvironment::SetCurrent(nullptr);
+    EXPECT_EQ(side->asked(),
+              (std::vector<std::string>{
+                  std::string(engine::kJavaPlayerClass) + ".currentActivity Landroid/app/Activity;",
+                  "getResources()Landroid/content/res/Resources;",
+                  "getConfiguration()Landroid/content/res/Configuration;", "locale Ljava/util/Locale;",
+                  "getCountry()Ljava/lang/String;"}));
 }
 
 }  // namespace

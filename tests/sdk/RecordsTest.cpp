@@ -36,6 +36,9 @@ TEST(RecordsTest, ProductIdJsonKeepsDistinctIdsInFirstSeenOrder) {
     EXPECT_EQ(VerumoApp::ProductIdJson({"a", "b", "a"}), R"({"a":"a","b":"b"})");
     EXPECT_EQ(VerumoApp::ProductIdJson({"z", "a"}), R"({"z":"z","a":"a"})");
     EXPECT_EQ(VerumoApp::ProductIdJson({}), "{}");
+    // Ids with broken bytes are sent made valid, and those that then read alike count once.
+    EXPECT_EQ(VerumoApp::ProductIdJson({"p\xff", "p\xfe", "q"}),
+              "{\"p\xEF\xBF\xBD\":\"p\xEF\xBF\xBD\",\"q\":\"q\"}");
 }
 
 TEST(RecordsTest, NetworksAreNormalisedAndOfferwallNetworksRecognised) {

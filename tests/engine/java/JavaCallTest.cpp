@@ -110,6 +110,40 @@ TEST_F(JavaCallTest, InstanceCallsAndFieldsOfReturnedObjects) {
     EXPECT_EQ(got.Get<engine::JavaInstance>("locale").Call<std::string>("getCountry"), "DE");
 }
 
+TEST_F(JavaCallTest, ObjectMembersNamedByTheirClassAreAskedForWithThatExactType) {
+    auto locale = std::make_shared<engine::InProcessObject>("java.util.Locale");
+    auto config = std::make_shared<engine::InProcessObject>("android.content.res.Configuration");
+    config->members().DefineField("locale", "Ljava/util/Locale;",
+                                  [locale] { return JavaValue::Object(locale, "java.util.Locale"); });
+    std::string asked;
+    auto resources = std::make_shared<engine::InProcessObject>("android.content.res.Resources");
+    resources->members().DefineMethod("getConfiguration", "(I)Landroid/content/res/Configuration;",
+                                      [&asked, config](std::span<const JavaValue> a) {
+                                          asked = "getConfiguration " + a[0].ToString();
+                                          return JavaValue::Object(config,
+                                                                   "android.content.res.Configuration");
+                                      });
+    java->DefineClass("com.example.Player")
+        .DefineField("resources", "Landroid/content/res/Resources;",
+                     [resources] { return JavaValue::Object(resources, "android.content.res.Resources"); });
+
+    JavaClass player("com.example.Player");
+    auto r = player.GetStaticObject("resources", "android.content.res.Resources");
+    auto c = r.CallObject("getConfiguration", "android.content.res.Configuration", 3);
+    EXPECT_EQ(asked, "getConfiguration 3");
+    EXPECT_EQ(c.GetObject("locale", "java.util.Locale").object(), locale);
+    // Another declared type is another member, as for JNI.
+    EXPECT_THROW((void)player.GetStaticObject("resources", "android.content.res.Configuration"),
+                 JavaException);
+    EXPECT_THROW((void)r.CallObject("getConfiguration", "java.util.Locale", 3), JavaException);
+    EXPECT_THROW((void)c.GetObject("locale", "java.lang.String"), JavaException);
+    // A null object field reads as a null instance.
+    java->DefineClass("com.example.Player").DefineField("none", "Landroid/app/Activity;", [] {
+        return JavaValue::Null("android.app.Activity");
+    });
+    EXPECT_TRUE(player.GetStaticObject("none", "android.app.Activity").isNull());
+}
+
 TEST_F(JavaCallTest, FailuresOnTheJavaSideAreRaisedWithTheirJavaClass) {
     auto& api = java->DefineClass("com.example.Api");
     api.DefineMethod("ok", "(Ljava/lang/String;)V", [](std::span<const JavaValue>) { return JavaValue(); });
