@@ -11,22 +11,24 @@ namespace VerumoFW {
 
 std::string Network::GetApkInfo() {
     try {
-        const auto activity =
-            engine::JavaClass(engine::kJavaPlayerClass).GetStatic<engine::JavaInstance>("currentActivity");
-        return activity.Call<engine::JavaInstance>("getApplicationInfo").Get<std::string>("sourceDir");
-    } catch (const std::exception&) {
+        // Every member by its declared type, as a JNI lookup needs it.
+        const auto activity = engine::JavaClass(engine::kJavaPlayerClass)
+                                  .GetStaticObject("currentActivity", "android.app.Activity");
+        return activity.CallObject("getApplicationInfo", "android.content.pm.ApplicationInfo")
+            .Get<std::string>("sourceDir");
+    } catch (...) {
         return "";
     }
 }
 
 std::string Network::GetLocale() {
     try {
-        const auto activity =
-            engine::JavaClass(engine::kJavaPlayerClass).GetStatic<engine::JavaInstance>("currentActivity");
-        const auto configuration = activity.Call<engine::JavaInstance>("getResources")
-                                       .Call<engine::JavaInstance>("getConfiguration");
-        return configuration.Get<engine::JavaInstance>("locale").Call<std::string>("getCountry");
-    } catch (const std::exception&) {
+        const auto activity = engine::JavaClass(engine::kJavaPlayerClass)
+                                  .GetStaticObject("currentActivity", "android.app.Activity");
+        const auto configuration = activity.CallObject("getResources", "android.content.res.Resources")
+                                       .CallObject("getConfiguration", "android.content.res.Configuration");
+        return configuration.GetObject("locale", "java.util.Locale").Call<std::string>("getCountry");
+    } catch (...) {
         return "";
     }
 }

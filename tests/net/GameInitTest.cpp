@@ -162,6 +162,7 @@ TEST_F(GameInitTest, TransportFailuresAreRetriedFiveTimesThenDropped) {
     ResetAnswerFields(net);
 }
 
+// The members are declared with their real types: a JNI lookup finds them only by those.
 TEST(GameInitJava, PackagePathAndCountryComeFromTheActivity) {
     auto java = std::make_shared<engine::InProcessJava>();
     auto activity = std::make_shared<engine::InProcessObject>("android.app.Activity");
@@ -171,22 +172,23 @@ TEST(GameInitJava, PackagePathAndCountryComeFromTheActivity) {
     auto locale = std::make_shared<engine::InProcessObject>("java.util.Locale");
     info->members().DefineField("sourceDir", "Ljava/lang/String;",
                                 [] { return engine::JavaValue::String("/data/app/base.apk"); });
-    activity->members().DefineMethod("getApplicationInfo", "()Ljava/lang/Object;", [info](auto) {
-        return engine::JavaValue::Object(info, "android.content.pm.ApplicationInfo");
-    });
-    activity->members().DefineMethod("getResources", "()Ljava/lang/Object;", [resources](auto) {
+    activity->members().DefineMethod(
+        "getApplicationInfo", "()Landroid/content/pm/ApplicationInfo;",
+        [info](auto) { return engine::JavaValue::Object(info, "android.content.pm.ApplicationInfo"); });
+    activity->members().DefineMethod("getResources", "()Landroid/content/res/Resources;", [resources](auto) {
         return engine::JavaValue::Object(resources, "android.content.res.Resources");
     });
-    resources->members().DefineMethod("getConfiguration", "()Ljava/lang/Object;", [configuration](auto) {
-        return engine::JavaValue::Object(configuration, "android.content.res.Configuration");
-    });
-    configuration->members().DefineField("locale", "Ljava/lang/Object;", [locale] {
+    resources->members().DefineMethod(
+        "getConfiguration", "()Landroid/content/res/Configuration;", [configuration](auto) {
+            return engine::JavaValue::Object(configuration, "android.content.res.Configuration");
+        });
+    configuration->members().DefineField("locale", "Ljava/util/Locale;", [locale] {
         return engine::JavaValue::Object(locale, "java.util.Locale");
     });
     locale->members().DefineMethod("getCountry", "()Ljava/lang/String;",
                                    [](auto) { return engine::JavaValue::String("DE"); });
     java->DefineClass(engine::kJavaPlayerClass)
-        .DefineField("currentActivity", "Ljava/lang/Object;",
+        .DefineField("currentActivity", "Landroid/app/Activity;",
                      [activity] { return engine::JavaValue::Object(activity, "android.app.Activity"); });
 
     engine::JavaEnvironment::SetCurrent(java);
