@@ -1,10 +1,13 @@
 // Runs the game executable headless and checks that it starts, renders and exits cleanly.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,47 @@ AppRun RunApp(const std::string& arguments) {
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
 }
+
+// The loopback server stand-in, started on a free port; stopped when it goes out of scope.
+class Standin {
+public:
+    explicit Standin(const std::filesystem::path& root) {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            const std::string rootArg = root.string();
+            execl(STANDIN_SERVER_EXE, STANDIN_SERVER_EXE, "--port", "0", "--root", rootArg.c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        // The first line of its output is the port it took.
+        std::string line;
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n') {
+            line += c;
+        }
+        close(out[0]);
+        port_ = std::atoi(line.c_str());
+    }
+    ~Standin() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
 
 class AppSmokeTest : public ::testing::Test {
 protected:
@@ -77,6 +121,23 @@ TEST_F(AppSmokeTest, AutoplayPlaysTheLevelsAndWritesAPictureOfEach) {
     EXPECT_TRUE(std::filesystem::exists(dir / "levels" / "level-0002.png")) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "levels" / "level-0003.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "PlayerData.txt"));
+}
+
+// Pointed at the stand-in, the game sends its signed app-start report there at launch.
+TEST_F(AppSmokeTest, ServersOptionSendsTheAppStartReportToTheStandIn) {
+    ASSERT_FALSE(dir.empty());
+    std::filesystem::create_directories(dir / "standin");
+    Standin standin(dir / "standin");
+    ASSERT_GT(standin.port(), 0);
+    AppRun run = RunApp("--headless --frames 60 --servers 127.0.0.1:" + std::to_string(standin.port()) +
+                        " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::ifstream records(dir / "standin" / "requests.jsonl");
+    std::stringstream text;
+    text << records.rdbuf();
+    EXPECT_NE(text.str().find("\"path\":\"/api/gameinit.php\""), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\"signOk\":true"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().find("\"signOk\":false"), std::string::npos) << text.str();
 }
 
 TEST_F(AppSmokeTest, BadArgumentsGetAClearErrorAndNoRun) {
