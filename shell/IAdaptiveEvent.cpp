@@ -19,15 +19,15 @@ void IAdaptiveEvent::Adaptive(engine::GameObject* obj) {
     if (obj == nullptr) {
         return;
     }
-    auto* rect = dynamic_cast<engine::RectTransform*>(obj->transform());
-    if (rect == nullptr) {
-        engine::Log::Error("IAdaptiveEvent: " + obj->name() + " has no rect transform");
-        return;
-    }
     const float inches =
         DiagonalInches(engine::Application::screenWidth(), engine::Application::screenHeight(),
                        engine::Application::screenDpi());
     if (!(inches >= kTabletInches)) {
+        return;  // phones keep their layout, whatever the object is
+    }
+    auto* rect = dynamic_cast<engine::RectTransform*>(obj->transform());
+    if (rect == nullptr) {
+        engine::Log::Error("IAdaptiveEvent: " + obj->name() + " has no rect transform to centre");
         return;
     }
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

@@ -85,7 +85,12 @@ UIManager& UIManager::Instance() {
     }
     instance_ = all.front();
     for (std::size_t i = 1; i < all.size(); ++i) {
-        engine::Object::Destroy(all[i]->gameObject());
+        // A second manager on the survivor's own object goes alone: its object is the survivor's.
+        if (all[i]->gameObject() == all.front()->gameObject()) {
+            engine::Object::Destroy(all[i]);
+        } else {
+            engine::Object::Destroy(all[i]->gameObject());
+        }
     }
     return *all.front();
 }

@@ -32,8 +32,8 @@ public:
     UIManager(const UIManager& other);
 
     // The single instance: found by a scene search when not cached (or gone); the first one
-    // found wins and the objects of the others are destroyed. Throws std::runtime_error when the
-    // scene holds none.
+    // found wins and the objects of the others are destroyed (a second manager on the winner's
+    // own object is removed alone). Throws std::runtime_error when the scene holds none.
     static UIManager& Instance();
 
     // The SDK start answer (game thread).
@@ -50,6 +50,8 @@ public:
     // missing or has no UIBase on its root (the table is then unchanged).
     void OpenUI(const std::string& name, bool isPopUI);
     void OpenUI(const std::string& name, Callback callback, bool isPopUI);
+    // OpenUI without a callback, returning the screen; null when the screen destroyed itself
+    // while it was being shown.
     UIBase* GetUIComponent(const std::string& name, bool isPopUI);
     void CloseUI(const std::string& name, bool isDestory);
     void DestroyUI(const std::string& uiName);

@@ -169,6 +169,12 @@ void UIManager::ShowTips(const std::string& tips, float staryTime) {
         uiTips = GetUIComponent(UIName::UITips, true);
     }
     UIBase* toast = uiTips.get();
+    if (toast == nullptr) {
+        // The toast screen went away while it was being shown (it destroyed itself).
+        engine::Log::Error("UIManager::ShowTips: the toast screen " + UIName::UITips + " is gone; \"" + tips +
+                           "\" is not shown");
+        return;
+    }
     toast->gameObject()->SetActive(true);
     toast->transform()->SetAsLastSibling();
     if (auto* screen = dynamic_cast<IToastScreen*>(toast)) {
@@ -181,6 +187,11 @@ void UIManager::ShowTips(const std::string& tips, float staryTime) {
 
 void UIManager::OpenUINoNetwork(Callback callback) {
     UIBase* ui = GetUIComponent(UIName::UINoNetwork, true);
+    if (ui == nullptr) {
+        engine::Log::Error("UIManager::OpenUINoNetwork: the screen " + UIName::UINoNetwork +
+                           " went away while it was being shown");
+        return;
+    }
     if (auto* screen = dynamic_cast<INoNetworkScreen*>(ui)) {
         screen->SetCallBack(std::move(callback));
     } else {

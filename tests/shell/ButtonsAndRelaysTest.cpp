@@ -103,9 +103,11 @@ TEST_F(ButtonsTest, QovButtonIgnoresOtherPointerButtonsAndUnusableStates) {
     EXPECT_TRUE(button->shown.empty());
     button->SetInteractable(true);
     button->gameObject()->SetActive(false);
+    button->shown.clear();
     button->OnSubmit(submit);
     button->OnPointerClick(left);
     EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(button->shown.empty());
 }
 
 TEST_F(ButtonsTest, QovButtonSubmitShowsThePressedStateForTheFadeDuration) {

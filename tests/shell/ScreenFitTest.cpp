@@ -4,6 +4,7 @@
 #include "shell/IAdaptiveEvent.h"
 #include "shell/SetCameraAndCanvas.h"
 #include "shell/UICallBack.h"
+#include "tests/shell/LogCapture.h"
 #include "tests/shell/ScreenTestSupport.h"
 
 namespace {
@@ -72,6 +73,27 @@ TEST_F(ScreenFitTest, TabletsOfSevenInchesOrMoreGetACentredPhoneRectangle) {
             EXPECT_EQ(rect->anchorMax(), (engine::Vector2{1, 1}));
             EXPECT_EQ(rect->localPosition(), (engine::Vector3{10, 20, 0}));
         }
+        engine::Object::DestroyImmediate(go);
+    }
+}
+
+// Only a tablet needs the rectangle: an object without one is reported there and left alone on
+// a phone.
+TEST_F(ScreenFitTest, AnObjectWithoutARectangleIsReportedOnlyWhereItWouldBeCentred) {
+    struct Case {
+        int w, h;
+        float dpi;
+        int errors;
+    };
+    for (const Case& c : {Case{1080, 1920, 420, 0}, Case{1536, 2048, 264, 1}}) {
+        engine::Application::SetScreenSize(c.w, c.h);
+        engine::Application::SetScreenDpi(c.dpi);
+        engine::GameObject* go = engine::GameObject::Create("Plain");
+        go->transform()->SetLocalPosition({10, 20, 0});
+        LogCapture log;
+        go->AddComponent<UICallBack>();
+        EXPECT_EQ(log.Count(engine::LogType::Error), c.errors) << c.w;
+        EXPECT_EQ(go->transform()->localPosition(), (engine::Vector3{10, 20, 0})) << c.w;
         engine::Object::DestroyImmediate(go);
     }
 }

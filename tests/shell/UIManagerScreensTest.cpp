@@ -284,6 +284,98 @@ TEST_F(UIManagerScreensTest, RegainedFocusOfflineOpensTheNoNetworkPopUpEachTime)
     EXPECT_TRUE(manager->GetUIActive("UINoNetwork"));
 }
 
+// With the mode screen registered, regained focus offline hides every screen, shows the mode
+// screen again and puts the no-network pop-up above it; each time, also over later pop-ups.
+TEST_F(UIManagerScreensTest, RegainedFocusOfflineShowsTheModeScreenAgainUnderTheNoNetworkPopUp) {
+    manager->OpenUI("Plain", false);
+    TestScreen* mode = MakeScreen("UISelectMode");
+    mode->transform()->SetParent(manager->popUI.get(), false);
+    manager->uis["UISelectMode"] = mode;
+    Journal().clear();
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+
+    engine::FrameLoop::SetApplicationFocus(false);
+    engine::FrameLoop::SetApplicationFocus(true);
+    EXPECT_FALSE(manager->GetUIActive("Plain"));
+    EXPECT_TRUE(manager->GetUIActive("UISelectMode"));
+    ASSERT_TRUE(manager->GetUIActive("UINoNetwork"));
+    engine::Transform* layer = manager->popUI.get();
+    EXPECT_EQ(manager->uis.at("UINoNetwork")->transform()->GetSiblingIndex(), layer->childCount() - 1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"close Plain", "create UISelectMode", "open UISelectMode",
+                                                   "create UINoNetwork", "open UINoNetwork"}));
+
+    manager->OpenUI("Popper", true);
+    engine::FrameLoop::SetApplicationFocus(false);
+    engine::FrameLoop::SetApplicationFocus(true);
+    EXPECT_TRUE(manager->GetUIActive("UINoNetwork"));
+    EXPECT_FALSE(manager->GetUIActive("Popper"));
+    EXPECT_EQ(manager->uis.at("UINoNetwork")->transform()->GetSiblingIndex(), layer->childCount() - 1);
+}
+
+// A screen that destroys itself through the manager as soon as it is shown.
+class VanishingScreen : public TestScreen {
+public:
+    void OnOpenUI() override {
+        TestScreen::OnOpenUI();
+        UIManager::Instance().DestroyUI(this);
+    }
+};
+
+// The toast and the no-network pop-up may vanish while they are being shown: the manager reports
+// it and goes on, and the name can be made afresh later.
+TEST_F(UIManagerScreensTest, AToastOrNoNetworkScreenThatVanishesWhileShownIsReported) {
+    struct Case {
+        std::string name;
+        std::function<void(UIManager&)> show;
+    };
+    const Case cases[] = {
+        {"UITips", [](UIManager& m) { m.ShowTips("No Ads!", 1); }},
+        {"UINoNetwork", [](UIManager& m) { m.OpenUINoNetwork([] {}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* screen = MakeScreen<VanishingScreen>(c.name);
+        screen->transform()->SetParent(manager->popUI.get(), false);
+        manager->uis[c.name] = screen;
+        LogCapture log;
+        c.show(*manager);
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+        EXPECT_FALSE(manager->GetUIIsOpened(c.name));
+        Frame();
+        c.show(*manager);  // made afresh from its template
+        EXPECT_TRUE(manager->GetUIActive(c.name));
+    }
+    EXPECT_EQ(Journal().back(), "open UINoNetwork");
+}
+
+// The pump runs first; the one-second counter advances by the frame time and wraps, except in a
+// frame whose pump failed.
+TEST_F(UIManagerScreensTest, EachFramePumpsTheBusThenAdvancesTheSecondCounter) {
+    manager->timeCD = 0;
+    struct Step {
+        double seconds;
+        bool failingItem;
+        float timeCD;
+    };
+    const Step steps[] = {
+        {0.3, false, 0.3f}, {0.3, false, 0.6f}, {0.3, true, 0.6f}, {0.3, false, 0.9f}, {0.3, false, 0.2f},
+    };
+    int ran = 0;
+    for (const Step& s : steps) {
+        EventManager::Dispatch([&ran, fail = s.failingItem] {
+            ++ran;
+            if (fail) {
+                throw std::runtime_error("queued work failed");
+            }
+        });
+        LogCapture log;
+        Frame(s.seconds);
+        EXPECT_NEAR(manager->timeCD, s.timeCD, 1e-4f) << ran;
+        EXPECT_EQ(log.Count(engine::LogType::Exception), s.failingItem ? 1 : 0) << ran;
+    }
+    EXPECT_EQ(ran, 5);
+}
+
 TEST_F(UIManagerScreensTest, ALevelPassOnTheHighestLevelAdvancesSavesTwiceAndOpensThePopUp) {
     PlayerData& record = DataManager::Instance().playerData;
     record.UnlockHightestLevel = 7;
@@ -359,6 +451,20 @@ TEST_F(UIManagerScreensTest, TheLookupKeepsTheFirstManagerAndDestroysTheOthers) 
     EXPECT_FALSE(thirdRef);
     engine::Object::DestroyImmediate(second);
     EXPECT_THROW(UIManager::Instance(), std::runtime_error);
+}
+
+// A second manager on the survivor's own object is removed alone, so the survivor stays.
+TEST_F(UIManagerScreensTest, ASecondManagerOnTheSameObjectIsRemovedWithoutItsObject) {
+    engine::Object::DestroyImmediate(manager->gameObject());
+    engine::GameObject* root = engine::GameObject::Create("Canvas");
+    root->AddComponent<engine::RectTransform>();
+    engine::Ref<UIManager> first(root->AddComponent<UIManager>());
+    engine::Ref<UIManager> duplicate(root->AddComponent<UIManager>());
+    EXPECT_EQ(&UIManager::Instance(), first.get());
+    Frame();
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(duplicate);
+    EXPECT_EQ(&UIManager::Instance(), first.get());
 }
 
 }  // namespace
