@@ -24,6 +24,18 @@ public:
     // widget starts with none.
     UIEvent(const UIEvent&) {}
     UIEvent& operator=(const UIEvent&) { return *this; }
+    // Handing an event over (a widget given a new one) keeps its listeners.
+    UIEvent(UIEvent&& other) noexcept : listeners_(std::move(other.listeners_)), lastId_(other.lastId_) {
+        other.listeners_.clear();
+    }
+    UIEvent& operator=(UIEvent&& other) noexcept {
+        if (this != &other) {
+            listeners_ = std::move(other.listeners_);
+            lastId_ = other.lastId_;
+            other.listeners_.clear();
+        }
+        return *this;
+    }
 
     // Returns an id for RemoveListener.
     int AddListener(Listener listener) { return Add(std::move(listener), nullptr); }

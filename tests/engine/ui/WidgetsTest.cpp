@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEvent.h"
 #include "engine/ui/UiHost.h"
 #include "engine/ui/VertexHelper.h"
 
@@ -55,6 +56,29 @@ protected:
     std::unique_ptr<UiHost> host;
     Canvas* canvas = nullptr;
 };
+
+// A copied widget starts without the listeners of the original; an event handed over keeps them.
+TEST(UIEventTest, CopiesStartEmptyAndMovesKeepTheListeners) {
+    int calls = 0;
+    UIEvent<> original;
+    original.AddListener([&] { ++calls; });
+    UIEvent<> copy(original);
+    copy.Invoke();
+    EXPECT_EQ(calls, 0);
+    UIEvent<> moved(std::move(original));
+    moved.Invoke();
+    EXPECT_EQ(calls, 1);
+    UIEvent<> assigned;
+    assigned = std::move(moved);
+    assigned.Invoke();
+    EXPECT_EQ(calls, 2);
+    const int id = assigned.AddListener([&] { calls += 10; });
+    assigned.Invoke();
+    EXPECT_EQ(calls, 13);
+    assigned.RemoveListener(id);
+    assigned.Invoke();
+    EXPECT_EQ(calls, 14);
+}
 
 TEST_F(WidgetsTest, RubberBandResistanceOfAPullPastTheBound) {
     struct Case {
