@@ -39,3 +39,13 @@ std::optional<std::string> RecordFile::Read(const std::string& path) {
     }
     return std::move(bytes).value();
 }
+
+void RecordFile::KeepAside(const std::string& path, std::string_view bytes) {
+    const std::string aside = path + ".damaged";
+    engine::Status status = engine::Files::WriteAtomic(aside, bytes);
+    if (status) {
+        engine::Log::Warning("The unreadable file is kept as " + aside);
+    } else {
+        engine::Log::Error("Cannot keep the unreadable file as " + aside + ": " + status.error());
+    }
+}

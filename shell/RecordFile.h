@@ -28,7 +28,8 @@ public:
     }
 
     // Nothing (and no log) when no file exists at the path; nothing with a logged error when it
-    // cannot be read or does not hold exactly one T. The file is never changed.
+    // cannot be read or does not hold exactly one T. The file is never changed; one that cannot
+    // be decoded is also copied to path + ".damaged", since the next save replaces it.
     template <class T>
     static std::optional<T> Load(const std::string& path) {
         std::optional<std::string> bytes = Read(path);
@@ -39,6 +40,7 @@ public:
         std::optional<T> value = engine::BinaryFormatter::Deserialize<T>(*bytes, &why);
         if (!value) {
             engine::Log::Error("Cannot load " + path + ": " + why);
+            KeepAside(path, *bytes);
         }
         return value;
     }
@@ -46,4 +48,5 @@ public:
 private:
     static bool Write(const std::string& path, std::string_view bytes);
     static std::optional<std::string> Read(const std::string& path);
+    static void KeepAside(const std::string& path, std::string_view bytes);
 };

@@ -274,7 +274,8 @@ TEST_F(RecordFileTest, DamagedOrForeignFilesGiveNothingAndStayAsTheyAre) {
         log.Clear();
         EXPECT_FALSE(Tool::UniversalLoadDataByBF<PlayerData>(path));
         EXPECT_EQ(log.Count(engine::LogType::Error), 1);
-        EXPECT_EQ(ReadBytes(path), c.bytes);  // left for the next save to replace
+        EXPECT_EQ(ReadBytes(path), c.bytes);               // left for the next save to replace
+        EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes);  // and kept aside, so nothing is lost
     }
     // The next save replaces the damaged file.
     ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, PlayerData{}));
