@@ -226,7 +226,8 @@ int GameContent::TargetOf(engine::PointerEventData& pos) {
 void GameContent::OnPointerDown(engine::PointerEventData& pos) {
     const int cell = TargetOf(pos);
     board_.Press(cell);
-    if (board_.isCanDrag()) {
+    // Any pressed cell with a colour lists that colour's endpoints, whether or not it starts a route.
+    if (cell != RouteBoard::kNoCell && !board_.isPass() && board_.curColor() != 0) {
         GetLinkTarget(board_.curColor());
     }
 }

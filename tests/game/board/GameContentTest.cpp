@@ -128,6 +128,16 @@ TEST_F(GameContentTest, DraggingOnScreenPaintsAndFinishesARoute) {
     }
     EXPECT_EQ(board->blockList[1]->color, ItemType::Yellow);
 
+    // A tap on the route's middle cell keeps the route; the colour's endpoints are listed all the same.
+    board->list_target.clear();
+    host->Tap(At(*board, 1));
+    host->RunFrame();
+    EXPECT_EQ(board->board().finishedRoutes().count(1), 1u);
+    ASSERT_EQ(board->list_target.size(), 2u);
+    EXPECT_EQ(board->list_target[0].get(), board->blockList[0].get());
+    EXPECT_EQ(board->list_target[1].get(), board->blockList[2].get());
+    EXPECT_EQ(board->list_otherTarget.size(), 2u) << "the red endpoints";
+
     // A tap on an endpoint erases the route, pipes and tints.
     host->Tap(At(*board, 2));
     host->RunFrame();

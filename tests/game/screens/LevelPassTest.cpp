@@ -120,6 +120,41 @@ TEST_F(LevelPassTest, AnAdvertisementClosedWithoutRewardLeavesThePopUpUp) {
     EXPECT_EQ(Boards(), 1);
 }
 
+// Twelve levels in: the placement keys carry the level that was passed.
+class LevelTwelveTest : public LevelPassTest {
+protected:
+    std::optional<PlayerData> InitialRecord() override {
+        PlayerData record;
+        record.UnlockHightestLevel = 12;
+        record.PassHighestLevel = 11;
+        record.EnterHightestLevel = 12;
+        return record;
+    }
+};
+
+TEST_F(LevelTwelveTest, NextUsesTheKeyOfThePassedLevelAndOpensTheFollowingOne) {
+    GoToBoard();
+    PassLevel();
+    Tap(Pass(), "Content/BG/btnNext");
+
+    const auto shown = SdkCalls("ShowInterstitialAd");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("\"Nothanks_Level_12\""), std::string::npos) << shown[0];
+    EXPECT_DOUBLE_EQ(Manager().curLevel, 13);
+    EXPECT_EQ(TextAt(Screen<UIMain>(UIName::UIMain), "txtLevel"), "Level : 13");
+}
+
+TEST_F(LevelTwelveTest, DoubleUsesTheKeyOfThePassedLevel) {
+    GoToBoard();
+    PassLevel();
+    Tap(Pass(), "Content/BG/btnAd");
+
+    const auto shown = SdkCalls("ShowRewardVideoAd");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("\"Double_Level_12\""), std::string::npos) << shown[0];
+    EXPECT_EQ(TextAt(Screen<UIMain>(UIName::UIMain), "txtLevel"), "Level : 13");
+}
+
 struct NotReadyCase {
     const char* button;
     bool online;

@@ -98,6 +98,18 @@ TEST_F(PopUpsTest, TheAdvertisingIdIsCopied) {
     EXPECT_EQ(engine::Application::systemCopyBuffer(), "00000000-0000-0000-0000-000000000000");
 }
 
+// The SDK's start answer came without an advertising id.
+class NoAdidTest : public PopUpsTest {
+protected:
+    void Configure(standin::StandinSettings& s) override { s.adid = std::string(); }
+};
+
+TEST_F(NoAdidTest, TheSettingsShowTheCaptionWithNothingAfterIt) {
+    StartGame();
+    UIBase* settings = Open(UIName::UISetting);
+    EXPECT_EQ(TextAt(settings, "BG/btnADID/txtADID"), "ADID:");
+}
+
 TEST_F(PopUpsTest, BuyingNoAdsMakesTheRecordVipAtOnceAndTheNextBoardAsksForNoBanner) {
     GoToBoard();
     UIBase* vip = Open(UIName::UIVip);

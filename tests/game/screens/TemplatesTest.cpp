@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "game/board/GameContent.h"
 #include "game/screens/UIHome.h"
 #include "shell/UIName.h"
 #include "tests/game/screens/ScreensTestSupport.h"
@@ -51,6 +52,25 @@ TEST_P(TemplatesTest, OpensWithEveryChildItLooksUpAndDraws) {
     if (gallery == nullptr) {
         std::filesystem::remove(file);
     }
+}
+
+// The in-game screen's board pauses its own cells once the level is passed.
+using BoardTemplateTest = screenstest::ScreensTest;
+
+TEST_F(BoardTemplateTest, PausingTheBoardStopsPointerHitsOnItsCells) {
+    GoToBoard();
+    auto* board = engine::Scene::FindObjectOfType<GameContent>();
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->blockList.empty());
+    PipeAttribute* cell = board->blockList.front().get();
+
+    Tap(cell, "");
+    EXPECT_EQ(board->curTarget.get(), cell->gameObject()) << "a press reaches the board";
+
+    board->curTarget = nullptr;
+    board->OnPause();
+    Tap(cell, "");
+    EXPECT_EQ(board->curTarget.get(), nullptr) << "a paused board takes no press";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TemplatesTest,
