@@ -127,24 +127,7 @@ void AudioManager::PlayAudio(int index, SoundsEffect sound) {
 }
 
 void AudioManager::PlayAudio(int index, const std::string& audioName) {
-    engine::AudioSource* source = SourceAt(index);
-    if (isMute || source == nullptr) {
-        return;
-    }
-    // A new effect ends every fade, whichever source it runs on.
-    StopAllCoroutines();
-    auto clip = FindClip(audioName);
-    if (!clip) {
-        return;
-    }
-    source->gameObject()->SetActive(true);
-    source->SetClip(clip);
-    source->SetVolume(SoundVolume);
-    if (source->isPlaying()) {
-        source->Stop();
-    }
-    source->SetLoop(false);
-    source->Play();
+    PlayAudio(index, audioName, SoundVolume, false);
 }
 
 void AudioManager::PlayAudio(int index, const std::string& audioName, float volume, bool isLoop) {
@@ -152,6 +135,7 @@ void AudioManager::PlayAudio(int index, const std::string& audioName, float volu
     if (isMute || source == nullptr) {
         return;
     }
+    // A new effect ends every fade, whichever source it runs on.
     StopAllCoroutines();
     auto clip = FindClip(audioName);
     if (!clip) {

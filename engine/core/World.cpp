@@ -134,13 +134,17 @@ void World::RefreshActive(GameObject* root) {
     }
 }
 
-void World::ActivateComponents(GameObject* go) {
-    std::vector<Ref<Component>> comps;
-    comps.reserve(go->components_.size());
+std::vector<Ref<Component>> World::ComponentRefs(GameObject* go) {
+    std::vector<Ref<Component>> refs;
+    refs.reserve(go->components_.size());
     for (auto& c : go->components_) {
-        comps.emplace_back(c.get());
+        refs.emplace_back(c.get());
     }
-    for (auto& ref : comps) {
+    return refs;
+}
+
+void World::ActivateComponents(GameObject* go) {
+    for (auto& ref : ComponentRefs(go)) {
         Component* c = ref.get();
         if (c == nullptr || c->removed_ || !go->activeInHierarchy_) {
             continue;
@@ -157,12 +161,7 @@ void World::ActivateComponents(GameObject* go) {
 }
 
 void World::DeactivateComponents(GameObject* go) {
-    std::vector<Ref<Component>> comps;
-    comps.reserve(go->components_.size());
-    for (auto& c : go->components_) {
-        comps.emplace_back(c.get());
-    }
-    for (auto& ref : comps) {
+    for (auto& ref : ComponentRefs(go)) {
         Component* c = ref.get();
         if (c == nullptr) {
             continue;
@@ -297,11 +296,7 @@ void World::DestroyObjectNow(GameObject* go) {
         if (o == nullptr) {
             continue;
         }
-        std::vector<Ref<Component>> comps;
-        for (auto& c : o->components_) {
-            comps.emplace_back(c.get());
-        }
-        for (auto& cref : comps) {
+        for (auto& cref : ComponentRefs(o)) {
             Component* c = cref.get();
             if (c != nullptr && c->awoken_ && !c->removed_) {
                 Safe("OnDestroy", [c] { c->OnDestroy(); });

@@ -148,6 +148,8 @@ private:
 
     void ActivateComponents(GameObject* go);
     void DeactivateComponents(GameObject* go);
+    // A snapshot of go's components that sees any of them destroyed while the caller runs handlers.
+    static std::vector<Ref<Component>> ComponentRefs(GameObject* go);
     void RunStarts();
     void RunBehaviours(void (Component::*moment)(), const char* what);
     void RunSystems(FramePoint point);

@@ -14,6 +14,23 @@ std::uint64_t NextTextureId() {
     return next.fetch_add(1);
 }
 
+// Takes over a surface that SDL_image just read (null when it failed); `verb` says how it was read.
+Result<std::shared_ptr<Texture>> FromSurface(SDL_Surface* surface, const char* verb, std::string name) {
+    if (surface == nullptr) {
+        return Result<std::shared_ptr<Texture>>::Failure(std::string("cannot ") + verb + " image '" + name +
+                                                         "': " + sdl::LastError("unreadable image"));
+    }
+    const int w = surface->w;
+    const int h = surface->h;
+    std::vector<std::uint8_t> rgba = sdl::ToRgba(surface);
+    SDL_FreeSurface(surface);
+    if (rgba.empty()) {
+        return Result<std::shared_ptr<Texture>>::Failure("cannot convert image '" + name +
+                                                         "': " + sdl::LastError());
+    }
+    return Texture::Create(w, h, std::move(rgba), std::move(name));
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name)
@@ -54,38 +71,14 @@ std::shared_ptr<Texture> Texture::Filled(int width, int height, Color32 color, s
 Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& file) {
     sdl::EnsureImageInit();
     SDL_Surface* surface = IMG_Load(file.c_str());
-    if (surface == nullptr) {
-        return Result<std::shared_ptr<Texture>>::Failure("cannot load image '" + file +
-                                                         "': " + sdl::LastError("unreadable image"));
-    }
-    const int w = surface->w;
-    const int h = surface->h;
-    std::vector<std::uint8_t> rgba = sdl::ToRgba(surface);
-    SDL_FreeSurface(surface);
-    if (rgba.empty()) {
-        return Result<std::shared_ptr<Texture>>::Failure("cannot convert image '" + file +
-                                                         "': " + sdl::LastError());
-    }
-    return Create(w, h, std::move(rgba), file);
+    return FromSurface(surface, "load", file);
 }
 
 Result<std::shared_ptr<Texture>> Texture::Decode(std::string_view bytes, std::string name) {
     sdl::EnsureImageInit();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
-    if (surface == nullptr) {
-        return Result<std::shared_ptr<Texture>>::Failure("cannot decode image '" + name +
-                                                         "': " + sdl::LastError("unreadable image"));
-    }
-    const int w = surface->w;
-    const int h = surface->h;
-    std::vector<std::uint8_t> rgba = sdl::ToRgba(surface);
-    SDL_FreeSurface(surface);
-    if (rgba.empty()) {
-        return Result<std::shared_ptr<Texture>>::Failure("cannot convert image '" + name +
-                                                         "': " + sdl::LastError());
-    }
-    return Create(w, h, std::move(rgba), std::move(name));
+    return FromSurface(surface, "decode", std::move(name));
 }
 
 Color32 Texture::GetPixel(int x, int y) const {

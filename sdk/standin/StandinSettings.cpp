@@ -41,13 +41,8 @@ public:
 
     void Int(const char* key, std::int32_t& out) {
         if (const json* v = Member(key)) {
-            if (v->is_number_integer() &&
-                v->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                v->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-                out = static_cast<std::int32_t>(v->get<std::int64_t>());
-            } else {
-                Fail(key, "a 32-bit whole number");
-            }
+            IsInt32(*v) ? void(out = static_cast<std::int32_t>(v->get<std::int64_t>()))
+                        : Fail(key, "a 32-bit whole number");
         }
     }
 
@@ -59,57 +54,17 @@ public:
 
     // A text that may be null (sent to the game as a null String).
     void NullableText(const char* key, std::optional<std::string>& out) {
-        if (const json* v = Member(key)) {
-            if (v->is_null()) {
-                out.reset();
-            } else if (v->is_string()) {
-                out = v->get<std::string>();
-            } else {
-                Fail(key, "a text or null");
-            }
-        }
+        Nullable(key, out, IsText, "a text or null");
     }
 
     void NullableNumber(const char* key, std::optional<double>& out) {
-        if (const json* v = Member(key)) {
-            if (v->is_null()) {
-                out.reset();
-            } else if (v->is_number()) {
-                out = v->get<double>();
-            } else {
-                Fail(key, "a number or null");
-            }
-        }
+        Nullable(key, out, IsNumber, "a number or null");
     }
 
-    void TextSet(const char* key, std::set<std::string>& out) {
-        if (const json* v = Member(key)) {
-            std::set<std::string> items;
-            bool ok = v->is_array();
-            for (const json& item : ok ? *v : json::array()) {
-                ok = ok && item.is_string();
-                if (ok) {
-                    items.insert(item.get<std::string>());
-                }
-            }
-            ok ? void(out = std::move(items)) : Fail(key, "a list of texts");
-        }
-    }
+    void TextSet(const char* key, std::set<std::string>& out) { List(key, out, IsText, "a list of texts"); }
 
     void IntList(const char* key, std::vector<std::int32_t>& out) {
-        if (const json* v = Member(key)) {
-            std::vector<std::int32_t> items;
-            bool ok = v->is_array();
-            for (const json& item : ok ? *v : json::array()) {
-                ok = ok && item.is_number_integer() &&
-                     item.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                     item.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
-                if (ok) {
-                    items.push_back(static_cast<std::int32_t>(item.get<std::int64_t>()));
-                }
-            }
-            ok ? void(out = std::move(items)) : Fail(key, "a list of 32-bit whole numbers");
-        }
+        List(key, out, IsInt32, "a list of 32-bit whole numbers");
     }
 
     template <class E>
@@ -146,6 +101,48 @@ public:
     std::string& error() { return error_; }
 
 private:
+    static bool IsText(const json& v) { return v.is_string(); }
+    static bool IsNumber(const json& v) { return v.is_number(); }
+    static bool IsInt32(const json& v) {
+        if (v.is_number_unsigned()) {
+            // Read as unsigned: a huge value would wrap to a small one as a signed number.
+            return v.get<std::uint64_t>() <=
+                   static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+        }
+        return v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+               v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+    }
+
+    // A value that `fits`, or null.
+    template <class T, class Fits>
+    void Nullable(const char* key, std::optional<T>& out, Fits fits, const char* wanted) {
+        if (const json* v = Member(key)) {
+            if (v->is_null()) {
+                out.reset();
+            } else if (fits(*v)) {
+                out = v->get<T>();
+            } else {
+                Fail(key, wanted);
+            }
+        }
+    }
+
+    // A list whose items all `fit`; one that does not fails the whole list and keeps `out`.
+    template <class Items, class Fits>
+    void List(const char* key, Items& out, Fits fits, const char* wanted) {
+        if (const json* v = Member(key)) {
+            Items items;
+            bool ok = v->is_array();
+            for (const json& item : ok ? *v : json::array()) {
+                ok = ok && fits(item);
+                if (ok) {
+                    items.insert(items.end(), item.get<typename Items::value_type>());
+                }
+            }
+            ok ? void(out = std::move(items)) : Fail(key, wanted);
+        }
+    }
+
     const json& object_;
     std::string path_;
     std::string& error_;

@@ -8,6 +8,7 @@
 #include "net/protocol/Protocol.h"
 #include "net/protocol/QovFWSettings.h"
 #include "tests/net/support/StandinProcess.h"
+#include "tests/net/support/StandinSuite.h"
 
 namespace VerumoFW {
 namespace {
@@ -16,17 +17,8 @@ using nettest::StandinProcess;
 
 constexpr char kSalt[] = "TestSalt-0123456789ab";  // the fixture settings' salt
 
-class StandinServerTest : public ::testing::Test {
+class StandinServerTest : public nettest::StandinSuite<StandinServerTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new StandinProcess(StandinProcess::FixtureSettings()); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(server_->Running());
-        server_->Reset();
-    }
     httplib::Client Client() {
         httplib::Client c("127.0.0.1", server_->Port());
         c.set_read_timeout(5);
@@ -37,10 +29,7 @@ protected:
         Params params{{"time", std::to_string(time)}, {"pid", "11"}, {"log", "boom & bust"}};
         return "/api/vade.php?act=log" + Protocol::SignedQuery(params, nullptr, salt);
     }
-
-    static StandinProcess* server_;
 };
-StandinProcess* StandinServerTest::server_ = nullptr;
 
 TEST_F(StandinServerTest, AnswersSignedRequestsWithRepliesSignedForTheirTime) {
     auto res = Client().Get(SignedLogTarget(905).c_str());

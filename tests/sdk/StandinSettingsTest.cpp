@@ -64,6 +64,8 @@ TEST(StandinSettingsTest, BadSettingsNameTheKey) {
          "\"purchase.outcome\" must be \"paid\", \"failed\" or \"cancelled\""},
         {R"({"purchase": {"failedCode": 3000000000}})",
          "\"purchase.failedCode\" must be a 32-bit whole number"},
+        {R"({"purchase": {"failedCode": 18446744073709551615}})",
+         "\"purchase.failedCode\" must be a 32-bit whole number"},
         {R"({"purchase": {"owned": [1]}})", "\"purchase.owned\" must be a list of texts"},
         {R"({"purchase": {"products": {"p": {"price": 1}}}})",
          "\"purchase.products.p.price\" must be a text"},

@@ -7,22 +7,20 @@
 #include "engine/http/HttpRequest.h"
 #include "net/protocol/Json.h"
 #include "tests/net/support/StandinProcess.h"
+#include "tests/net/support/StandinSuite.h"
 
 namespace engine {
 namespace {
 
 using nettest::StandinProcess;
 
-class HttpRequestTest : public ::testing::Test {
+class HttpRequestTest : public nettest::StandinSuite<HttpRequestTest> {
 protected:
-    static void SetUpTestSuite() { server_ = new StandinProcess(StandinProcess::FixtureSettings()); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(server_->Running());
-        server_->Reset();
+        StandinSuite::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         HttpClient::SetConnectTo({});
     }
     void TearDown() override { HttpClient::SetConnectTo({}); }
@@ -41,10 +39,7 @@ protected:
         EXPECT_EQ(request.Status(), 200);
         return VerumoFW::Json::parse(request.Body());
     }
-
-    static StandinProcess* server_;
 };
-StandinProcess* HttpRequestTest::server_ = nullptr;
 
 TEST_F(HttpRequestTest, FormEncodingTable) {
     struct Case {

@@ -48,15 +48,13 @@ private:
 
 // Three cells in a row, 200 units wide, at x = -200, 0, 200 (like a board row), on a headless
 // host at half the reference size, so injected pointers take the real path.
-class EventRoutingTest : public UiTest {
+class EventRoutingTest : public HeadlessUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        UiHostOptions o;
-        o.headless = true;
-        auto h = UiHost::Create(o);
-        ASSERT_TRUE(h) << h.error();
-        host = std::move(h.value());
+        HeadlessUiTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         canvas = MakeCanvas();
         for (int i = 0; i < 3; ++i) {
             Image* cell = MakeImage("cell" + std::to_string(i), canvas->transform(), {200, 200},
@@ -66,10 +64,6 @@ protected:
         }
         host->RunFrame();
         log->clear();
-    }
-    void TearDown() override {
-        host.reset();
-        UiTest::TearDown();
     }
 
     std::vector<std::string> Only(const std::string& prefix) const {
@@ -82,7 +76,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<UiHost> host;
     Canvas* canvas = nullptr;
     std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
 };

@@ -18,15 +18,13 @@ namespace {
 
 // Renders a template headless at half the reference size (540 x 960, scale 0.5), writes the PNG
 // and checks pixels of the file read back.
-class HeadlessRenderTest : public UiTest {
+class HeadlessRenderTest : public HeadlessUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        UiHostOptions o;
-        o.headless = true;
-        auto h = UiHost::Create(o);
-        ASSERT_TRUE(h) << h.error();
-        host = std::move(h.value());
+        HeadlessUiTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         file = (std::filesystem::temp_directory_path() / ("ui_render_" + std::to_string(::getpid()) + ".png"))
                    .string();
     }
@@ -34,8 +32,7 @@ protected:
         if (std::getenv("UI_KEEP_SHOT") == nullptr) {
             std::filesystem::remove(file);
         }
-        host.reset();
-        UiTest::TearDown();
+        HeadlessUiTest::TearDown();
     }
 
     std::shared_ptr<Texture> Shot() {
@@ -52,7 +49,6 @@ protected:
                           static_cast<int>(480.0f - canvas.y * 0.5f));
     }
 
-    std::unique_ptr<UiHost> host;
     std::string file;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiHost.h"
 #include "engine/ui/UiRegistry.h"
 
 namespace engine::test {
@@ -70,6 +71,26 @@ protected:
     }
 
     std::unique_ptr<FrameLoop> loop_;
+};
+
+// UiTest on a headless host, so that injected pointers and screenshots take the real path.
+// Fixtures that add to SetUp return when HasFatalFailure() (no host).
+class HeadlessUiTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        UiHostOptions o;
+        o.headless = true;
+        auto h = UiHost::Create(o);
+        ASSERT_TRUE(h) << h.error();
+        host = std::move(h.value());
+    }
+    void TearDown() override {
+        host.reset();
+        UiTest::TearDown();
+    }
+
+    std::unique_ptr<UiHost> host;
 };
 
 }  // namespace engine::test

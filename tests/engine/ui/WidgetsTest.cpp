@@ -19,20 +19,14 @@
 namespace engine::test {
 namespace {
 
-class WidgetsTest : public UiTest {
+class WidgetsTest : public HeadlessUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        UiHostOptions o;
-        o.headless = true;
-        auto h = UiHost::Create(o);
-        ASSERT_TRUE(h) << h.error();
-        host = std::move(h.value());
+        HeadlessUiTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         canvas = MakeCanvas();
-    }
-    void TearDown() override {
-        host.reset();
-        UiTest::TearDown();
     }
     void Type(const std::string& text) {
         InputEvent e;
@@ -53,7 +47,6 @@ protected:
         host->RunFrame();
     }
 
-    std::unique_ptr<UiHost> host;
     Canvas* canvas = nullptr;
 };
 

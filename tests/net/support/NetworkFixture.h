@@ -16,6 +16,7 @@
 #include "engine/http/HttpClient.h"
 #include "net/Network.h"
 #include "tests/net/support/StandinProcess.h"
+#include "tests/net/support/StandinSuite.h"
 
 namespace nettest {
 
@@ -27,17 +28,13 @@ struct LoggedLine {
 
 // A frame loop, a stand-in server that every framework host name reaches, a fresh data folder,
 // the fixture settings (time-out 1 s) and a record of the log.
-class NetworkFixture : public ::testing::Test {
+class NetworkFixture : public StandinSuite<NetworkFixture> {
 protected:
-    static void SetUpTestSuite() { server_ = new StandinProcess(StandinProcess::FixtureSettings()); }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(server_->Running());
-        server_->Reset();
+        StandinSuite::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         engine::Resources::SetRoot(NET_TEST_FIXTURES);
         data_ = std::filesystem::temp_directory_path() /
                 ("net-data-" + std::to_string(::getpid()) + "-" +
@@ -94,13 +91,10 @@ protected:
     }
     std::string DataFile(const std::string& name) const { return (data_ / name).string(); }
 
-    static StandinProcess* server_;
     std::unique_ptr<engine::FrameLoop> loop_;
     std::filesystem::path data_;
     std::vector<LoggedLine> log_;
     int logHook_ = -1;
 };
-
-inline StandinProcess* NetworkFixture::server_ = nullptr;
 
 }  // namespace nettest
