@@ -1,8 +1,12 @@
 #include "game/level/ObjectMap.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <system_error>
+#include <utility>
+
+#include "game/level/PipeShape.h"
 
 namespace {
 
@@ -47,4 +51,34 @@ engine::Result<ObjectMap> ObjectMap::Parse(std::string_view stringMap) {
         map.listMap.push_back(value >= 1 ? value : 0);
     }
     return map;
+}
+
+std::map<int, std::vector<int>> ObjectMap::SolutionRoutes(int columns) const {
+    std::map<int, std::vector<int>> endpoints;
+    std::map<int, std::vector<std::pair<int, int>>> solution;  // colour -> (order, cell)
+    for (int i = 0; i < static_cast<int>(listPath.size()); ++i) {
+        const int code = listPath[static_cast<std::size_t>(i)];
+        if (code >= 1) {
+            endpoints[code].push_back(i);
+        } else if (code <= -100) {
+            solution[-code / 100].emplace_back(-code % 100, i);
+        }
+    }
+    auto pos = [columns](int cell) { return GridPos{cell / columns, cell % columns}; };
+    std::map<int, std::vector<int>> routes;
+    for (const auto& [colour, ends] : endpoints) {
+        std::vector<std::pair<int, int>>& cells = solution[colour];
+        if (ends.size() != 2 || cells.empty()) {
+            continue;  // the level validator reports these
+        }
+        std::sort(cells.begin(), cells.end());
+        const bool firstStarts = PipeShape::AreNeighbours(pos(ends[0]), pos(cells.front().second));
+        std::vector<int>& route = routes[colour];
+        route.push_back(firstStarts ? ends[0] : ends[1]);
+        for (const auto& [order, cell] : cells) {
+            route.push_back(cell);
+        }
+        route.push_back(firstStarts ? ends[1] : ends[0]);
+    }
+    return routes;
 }

@@ -1,6 +1,5 @@
 #include "game/screens/Autoplay.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +16,6 @@
 #include "game/board/GameContent.h"
 #include "game/level/BoardSize.h"
 #include "game/level/Map.h"
-#include "game/level/PipeShape.h"
 #include "game/screens/UIHome.h"
 #include "game/screens/UILevelPass.h"
 #include "game/screens/UIRate.h"
@@ -243,33 +241,7 @@ engine::Status Autoplay::Run(engine::UiHost& host, const Options& options) {
 }
 
 std::map<int, std::vector<int>> Autoplay::SolutionRoutes(const ObjectMap& level, int columns) {
-    std::map<int, std::vector<int>> endpoints;
-    std::map<int, std::vector<std::pair<int, int>>> solution;  // colour -> (order, cell)
-    for (int i = 0; i < static_cast<int>(level.listPath.size()); ++i) {
-        const int code = level.listPath[static_cast<std::size_t>(i)];
-        if (code >= 1) {
-            endpoints[code].push_back(i);
-        } else if (code <= -100) {
-            solution[-code / 100].emplace_back(-code % 100, i);
-        }
-    }
-    auto pos = [columns](int cell) { return GridPos{cell / columns, cell % columns}; };
-    std::map<int, std::vector<int>> routes;
-    for (const auto& [colour, ends] : endpoints) {
-        std::vector<std::pair<int, int>>& cells = solution[colour];
-        if (ends.size() != 2 || cells.empty()) {
-            continue;
-        }
-        std::sort(cells.begin(), cells.end());
-        const bool firstStarts = PipeShape::AreNeighbours(pos(ends[0]), pos(cells.front().second));
-        std::vector<int>& route = routes[colour];
-        route.push_back(firstStarts ? ends[0] : ends[1]);
-        for (const auto& [order, cell] : cells) {
-            route.push_back(cell);
-        }
-        route.push_back(firstStarts ? ends[1] : ends[0]);
-    }
-    return routes;
+    return level.SolutionRoutes(columns);
 }
 
 std::string Autoplay::ShotName(double level) {

@@ -34,6 +34,17 @@ void OpenAddCoins() {
     UIManager::Instance().OpenUI(UIName::UIAddCoins, nullptr, true);
 }
 
+// Takes `price` coins from the record; when they are short, opens the coin shop instead and
+// answers false so that the paid action does not happen.
+bool Pay(PlayerData& record, int price) {
+    if (!screens::CanAfford(record.CoinsNum, price)) {
+        OpenAddCoins();
+        return false;
+    }
+    record.CoinsNum -= price;
+    return true;
+}
+
 // A fresh screen and a fresh board; the old one goes at the end of the frame.
 void ReopenMain() {
     UIManager& manager = UIManager::Instance();
@@ -120,35 +131,27 @@ void UIMain::CloseBtnNoAds() {
 }
 
 void UIMain::Restart() {
-    PlayerData& record = Record();
-    if (!screens::CanAfford(record.CoinsNum, tipsCoins)) {
-        OpenAddCoins();
+    if (!Pay(Record(), tipsCoins)) {
         return;
     }
-    record.CoinsNum -= tipsCoins;
     OnPlayerDataChange();
     VerumoSDK::VerumoApp::CustomEvent(SDKCustomEventName::ResetLevel + NumberToText(curLevel), "1");
     ReopenMain();
 }
 
 void UIMain::Hint() {
-    PlayerData& record = Record();
-    if (!screens::CanAfford(record.CoinsNum, tipsCoins)) {
-        OpenAddCoins();
+    if (!Pay(Record(), tipsCoins)) {
         return;
     }
-    record.CoinsNum -= tipsCoins;
     OnPlayerDataChange();
     UIManager::Instance().OpenUI(UIName::UIGameTips, nullptr, true);
 }
 
 void UIMain::Skip() {
     PlayerData& record = Record();
-    if (!screens::CanAfford(record.CoinsNum, screens::kActionPrice)) {
-        OpenAddCoins();
+    if (!Pay(record, screens::kActionPrice)) {
         return;
     }
-    record.CoinsNum -= screens::kActionPrice;
     UIManager& manager = UIManager::Instance();
     manager.curLevel += 1;
     if (record.PassHighestLevel < record.UnlockHightestLevel) {

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/Application.h"
-#include "engine/base/Log.h"
 #include "engine/java/InProcessJava.h"
 #include "engine/java/JavaEnvironment.h"
 #include "game/board/GameContent.h"
@@ -21,24 +19,8 @@
 #include "shell/EventManager.h"
 #include "shell/UIManager.h"
 #include "tests/game/board/BoardTestSupport.h"
-#include "tests/shell/TempDir.h"
 
 namespace {
-
-// The player files of this executable go to a fresh folder (their paths are fixed at first use).
-class PlayerFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        engine::Log::SetGameThread();
-        engine::Application::SetPersistentDataPath(dir_.path().string());
-    }
-
-private:
-    TempDir dir_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kPlayerFolder =
-    ::testing::AddGlobalTestEnvironment(new PlayerFolder());
 
 class BoardWithManagerTest : public boardtest::BoardScreenTest {
 protected:

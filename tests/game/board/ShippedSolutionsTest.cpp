@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -10,7 +9,6 @@
 #include "game/board/RouteBoard.h"
 #include "game/level/BoardSize.h"
 #include "game/level/Map.h"
-#include "game/level/PipeShape.h"
 
 namespace {
 
@@ -19,38 +17,6 @@ std::string ReadShippedLevels() {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Each colour's stored solution as a route from one endpoint to the other: the endpoint next to
-// the first solution cell, the solution cells by order, the other endpoint.
-std::map<int, std::vector<int>> SolutionRoutes(const ObjectMap& level, int columns) {
-    std::map<int, std::vector<int>> endpoints;
-    std::map<int, std::vector<std::pair<int, int>>> solution;  // colour -> (order, cell)
-    for (int i = 0; i < static_cast<int>(level.listPath.size()); ++i) {
-        const int code = level.listPath[static_cast<std::size_t>(i)];
-        if (code >= 1) {
-            endpoints[code].push_back(i);
-        } else if (code <= -100) {
-            solution[-code / 100].emplace_back(-code % 100, i);
-        }
-    }
-    auto pos = [columns](int cell) { return GridPos{cell / columns, cell % columns}; };
-    std::map<int, std::vector<int>> routes;
-    for (auto& [colour, ends] : endpoints) {
-        std::vector<std::pair<int, int>>& cells = solution[colour];
-        std::sort(cells.begin(), cells.end());
-        if (ends.size() != 2 || cells.empty()) {
-            continue;  // the level validator reports these
-        }
-        const bool firstStarts = PipeShape::AreNeighbours(pos(ends[0]), pos(cells.front().second));
-        std::vector<int>& route = routes[colour];
-        route.push_back(firstStarts ? ends[0] : ends[1]);
-        for (const auto& [order, cell] : cells) {
-            route.push_back(cell);
-        }
-        route.push_back(firstStarts ? ends[1] : ends[0]);
-    }
-    return routes;
 }
 
 // Every shipped level is passed by dragging its stored solution on the board, exactly once and
@@ -70,7 +36,7 @@ TEST(ShippedSolutions, EveryLevelPassesWhenItsSolutionIsDrawn) {
         const int columns = BoardSize::ForCellCount(static_cast<int>(level.listMap.size())).columns;
         board.Build(level.listMap, columns);
         passes = 0;
-        const std::map<int, std::vector<int>> routes = SolutionRoutes(level, columns);
+        const std::map<int, std::vector<int>> routes = level.SolutionRoutes(columns);
         std::size_t drawn = 0;
         for (const auto& [colour, route] : routes) {
             board.Press(route.front());
