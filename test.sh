@@ -25,6 +25,7 @@ if [ "${1:-}" != "--quick" ]; then
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
-  build build-tsan -DSANITIZE=thread
+  cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread >/dev/null
+  cmake --build build-tsan -j "$jobs" --target concurrency_tests
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L concurrency
 fi

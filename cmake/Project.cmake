@@ -37,6 +37,13 @@ function(project_test)
   target_compile_definitions(${T_NAME} PRIVATE
     TEST_ASSETS_DIR="${PROJECT_ASSETS_DIR}"
     TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  if("concurrency" IN_LIST T_LABELS)
+    # The thread-sanitizer run builds only these.
+    if(NOT TARGET concurrency_tests)
+      add_custom_target(concurrency_tests)
+    endif()
+    add_dependencies(concurrency_tests ${T_NAME})
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
