@@ -51,7 +51,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--frames" || arg == "--screenshot" ||
-                   arg == "--autoplay" || arg == "--screenshot-dir" || arg == "--servers") {
+                   arg == "--autoplay" || arg == "--screenshot-dir" || arg == "--servers" ||
+                   arg == "--scene") {
             std::optional<std::string> v = value();
             if (!v || v->empty()) {
                 return engine::Result<AppOptions>::Failure(arg + " needs a value");
@@ -62,6 +63,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
                 options.assetsDir = *v;
             } else if (arg == "--screenshot") {
                 options.screenshot = *v;
+            } else if (arg == "--scene") {
+                options.scene = *v;
             } else if (arg == "--screenshot-dir") {
                 options.screenshotDir = *v;
             } else if (arg == "--servers") {
@@ -96,6 +99,7 @@ std::string AppOptions::Usage() {
     return "usage: pipe-puzzle [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--screenshot "
            "FILE]\n"
            "                   [--autoplay N [--screenshot-dir DIR]] [--servers HOST:PORT]\n"
+           "                   [--scene NAME]\n"
            "  --data-dir DIR     folder of the player's saved files\n"
            "  --assets DIR       folder of the game's assets\n"
            "  --headless         run without a window\n"
@@ -104,5 +108,7 @@ std::string AppOptions::Usage() {
            "  --autoplay N       play N levels by itself along their solutions, then quit\n"
            "  --screenshot-dir DIR  with --autoplay: write level-NNNN.png of each solved board\n"
            "  --servers HOST:PORT   send every game and SDK server request to this server\n"
-           "                        (the loopback stand-in, tools/standin-server)\n";
+           "                        (the loopback stand-in, tools/standin-server)\n"
+           "  --scene NAME       start with this scene instead of the game (\"Main\"): a developer\n"
+           "                     screen such as UIEditor or SaveFile\n";
 }

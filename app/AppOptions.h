@@ -24,6 +24,8 @@ struct AppOptions {
     // "HOST:PORT" of a server stand-in that answers for every game and SDK server name;
     // empty: the real addresses.
     std::string servers;
+    // The scene to start with (SceneRegistry); "Main" is the game.
+    std::string scene = "Main";
     bool help = false;
 
     // Parses the arguments after the program name. `defaultAssets` is the assets folder when

@@ -9,6 +9,7 @@
 #include "app/AppComponents.h"
 #include "app/AppOptions.h"
 #include "app/FirstScene.h"
+#include "app/SceneRegistry.h"
 #include "app/StartupHooks.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -83,8 +84,19 @@ int main(int argc, char** argv) {
     auto sdk = standin::VerumoSdkStandin::InstallDesktop(
         (std::filesystem::path(options.assetsDir) / "Settings" / "SdkStandin.json").string());
 
+    SceneRegistry::RegisterAppScenes();
+    if (!SceneRegistry::Has(options.scene)) {
+        host.value().reset();
+        return Fail("pipe-puzzle: there is no scene \"" + options.scene +
+                    "\"; the scenes are: " + SceneRegistry::NameList());
+    }
+    if (options.autoplay > 0 && options.scene != SceneRegistry::kDefault) {
+        host.value().reset();
+        return Fail("pipe-puzzle: --autoplay plays the game's scene, not " + options.scene);
+    }
+
     StartupHooks::Install();
-    FirstScene::Load();
+    SceneRegistry::Load(options.scene);
 
     int status = 0;
     if (options.autoplay > 0) {

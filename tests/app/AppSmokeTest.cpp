@@ -166,4 +166,23 @@ TEST_F(AppSmokeTest, BadArgumentsGetAClearErrorAndNoRun) {
     EXPECT_NE(missing.output.find("does not exist"), std::string::npos) << missing.output;
 }
 
+// --scene starts a developer screen in place of the game; an unknown name lists the scenes.
+TEST_F(AppSmokeTest, SceneOptionStartsADeveloperScreenOrListsTheScenes) {
+    ASSERT_FALSE(dir.empty());
+    const std::filesystem::path shot = dir / "editor.png";
+    AppRun editor = RunApp("--headless --frames 3 --scene UIEditor --screenshot " + shot.string() +
+                           " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(editor.status, 0) << editor.output;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << editor.output;
+    // The game's start-up never ran: no player record was made.
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "PlayerData.txt")) << editor.output;
+
+    AppRun unknown = RunApp("--headless --frames 1 --scene Nowhere --data-dir " + (dir / "data").string());
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.output.find("there is no scene \"Nowhere\""), std::string::npos) << unknown.output;
+    for (const char* name : {"Main", "SaveFile", "UIEditor"}) {
+        EXPECT_NE(unknown.output.find(name), std::string::npos) << name;
+    }
+}
+
 }  // namespace

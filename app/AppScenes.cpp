@@ -1,0 +1,32 @@
+// The scenes of the executable: the game's first scene and the developer screens.
+#include <string>
+
+#include "app/FirstScene.h"
+#include "app/SceneRegistry.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Camera.h"
+#include "game/editor/EditorComponents.h"
+
+namespace {
+
+// A developer screen whose template carries its own canvas, with a camera to draw it.
+SceneRegistry::Builder TemplateScene(std::string templatePath) {
+    return [templatePath] {
+        engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+        if (engine::Object::Instantiate(std::string_view(templatePath)) == nullptr) {
+            engine::Log::Error("The scene's screen cannot be made from " + templatePath);
+        }
+    };
+}
+
+}  // namespace
+
+void SceneRegistry::RegisterAppScenes() {
+    Register(kDefault, &FirstScene::Build);
+    RegisterEditorComponents();
+    // The two level generators.
+    Register("UIEditor", TemplateScene("Prefabs/Editor/UIEditor"));
+    Register("SaveFile", TemplateScene("Prefabs/Editor/SaveFile"));
+}
