@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Template.h"
 
 namespace engine::detail {
@@ -63,6 +64,7 @@ bool World::IsPersistentRoot(const GameObject* go) const {
 }
 
 void World::Attach(GameObject* go, Transform* parent, int siblingIndex) {
+    SceneChanges::HierarchyChanged();
     Transform* t = go->transform_;
     if (parent == nullptr) {
         t->parent_ = nullptr;
@@ -84,6 +86,7 @@ void World::Attach(GameObject* go, Transform* parent, int siblingIndex) {
 }
 
 void World::Detach(GameObject* go) {
+    SceneChanges::HierarchyChanged();
     Transform* t = go->transform_;
     if (t->parent_ != nullptr) {
         auto& list = t->parent_->children_;
@@ -114,6 +117,7 @@ void World::RefreshActive(GameObject* root) {
                 (parent == nullptr || parent->gameObject_->activeInHierarchy_);
     if (want != root->activeInHierarchy_) {
         root->activeInHierarchy_ = want;
+        SceneChanges::HierarchyChanged();
         Ref<GameObject> alive(root);
         if (want) {
             ActivateComponents(root);
@@ -174,6 +178,7 @@ void World::DeactivateComponents(GameObject* go) {
 }
 
 void World::EnableComponent(Component* c) {
+    SceneChanges::HierarchyChanged();
     c->enableDelivered_ = true;
     if (c != c->gameObject_->transform_) {
         c->behaviourSlot_ = static_cast<int>(behaviours.size());
@@ -187,6 +192,7 @@ void World::EnableComponent(Component* c) {
 }
 
 void World::DisableComponent(Component* c) {
+    SceneChanges::HierarchyChanged();
     c->enableDelivered_ = false;
     if (c->behaviourSlot_ >= 0) {
         behaviours[static_cast<size_t>(c->behaviourSlot_)] = nullptr;
@@ -201,6 +207,7 @@ void World::SetComponentEnabled(Component* c, bool value) {
         return;
     }
     c->enabled_ = value;
+    SceneChanges::HierarchyChanged();
     GameObject* go = c->gameObject_;
     if (c->removed_ || go == nullptr || !go->activeInHierarchy_) {
         return;
@@ -213,6 +220,7 @@ void World::SetComponentEnabled(Component* c, bool value) {
 }
 
 void World::AddComponentTo(GameObject* go, Component* c) {
+    SceneChanges::HierarchyChanged();
     if (!go->activeInHierarchy_) {
         return;
     }
@@ -226,6 +234,7 @@ void World::AddComponentTo(GameObject* go, Component* c) {
 }
 
 void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> t) {
+    SceneChanges::HierarchyChanged();
     Transform* old = go->transform_;
     t->gameObject_ = go;
     t->localPosition_ = old->localPosition_;
@@ -276,6 +285,7 @@ void World::RequestDestroy(Object* obj, float delay) {
 }
 
 void World::DestroyObjectNow(GameObject* go) {
+    SceneChanges::HierarchyEdit edit;
     if (go == nullptr || go->dying_) {
         return;
     }
@@ -329,6 +339,7 @@ void World::DestroyObjectNow(GameObject* go) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    SceneChanges::HierarchyEdit edit;
     if (c == nullptr || c->removed_) {
         return;
     }
