@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "net/CloudBlob.h"
+#include "net/chain/RequestChain.h"
 #include "net/protocol/Json.h"
 #include "net/protocol/Params.h"
 
@@ -26,12 +27,12 @@ class QovFW;
 class Network {
 public:
     // A verified reply, or nothing.
-    using Reply = std::optional<Json>;
-    using Callback = std::function<void(bool ok, const Reply& reply)>;
-    using RawCallback = std::function<void(bool ok, const std::string& text)>;
-    using ProgressCallback = std::function<void(std::int64_t present, std::int64_t total)>;
+    using Reply = RequestChain::Reply;
+    using Callback = RequestChain::Callback;
+    using RawCallback = RequestChain::RawCallback;
+    using ProgressCallback = RequestChain::ProgressCallback;
     // Fields of a POST body.
-    using Form = std::vector<std::pair<std::string, std::string>>;
+    using Form = RequestChain::Form;
     // Extra fields of a cloud save.
     using Fields = std::map<std::string, std::string>;
     template <class T>
@@ -220,8 +221,8 @@ private:
     // The cloud load; `read` takes the blob's text and says whether it held a record. A reply
     // reaches `callback` only when the account has a save and `read` accepted it.
     void LoadBlob(std::function<bool(std::string_view blob)> read, Callback callback);
-    struct RetryState;
-    void Attempt(std::shared_ptr<RetryState> state);
+    // The request chain with this client's salt, time-out, host and download pause.
+    static RequestChain& Chain();
 
     static engine::Ref<QovFW> _qovfw;
 };
