@@ -9,12 +9,14 @@
 #include "app/AppComponents.h"
 #include "app/AppOptions.h"
 #include "app/FirstScene.h"
+#include "app/LoginAtStart.h"
 #include "app/SceneRegistry.h"
 #include "app/StartupHooks.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/http/HttpClient.h"
 #include "engine/ui/UiHost.h"
@@ -97,6 +99,9 @@ int main(int argc, char** argv) {
 
     StartupHooks::Install();
     SceneRegistry::Load(options.scene);
+    if (options.login) {
+        engine::GameObject::Create("LoginAtStart")->AddComponent<LoginAtStart>();
+    }
 
     int status = 0;
     if (options.autoplay > 0) {
