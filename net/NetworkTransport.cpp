@@ -135,10 +135,13 @@ void Network::Post(const std::string& url, std::optional<Form> form, RawCallback
 }
 
 engine::Routine Network::CorPost(std::string url, std::optional<Form> form, RawCallback callback) {
-    const int timeout = QovFWSettings::Instance().网络模块默认超时秒数;
+    const QovFWSettings& settings = QovFWSettings::Instance();
+    const int timeout = settings.网络模块默认超时秒数;
     auto request = std::make_unique<engine::HttpRequest>(engine::HttpRequest::Method::Post, url);
     request->SetForm(form.value_or(Form{}));
     request->SetTimeout(timeout);
+    // A reply past the limit fails as a network error, so the chain retries it like any other.
+    request->SetMaxBodyBytes(static_cast<std::uint64_t>(settings.MaxReplyBytes));
     request->Send();
     engine::HttpRequest* r = request.get();
     co_await engine::WaitUntil{[r] { return r->IsDone(); }};
@@ -164,10 +167,19 @@ engine::Routine Network::CorDownloadFile(std::string url, std::string path, Prog
         engine::Log::Error("download refused: the file path climbs out of its folder: " + path);
         co_return;
     }
+    Network& network = instance();
+    const int timeout = QovFWSettings::Instance().网络模块默认超时秒数;
     engine::HttpRequest head(engine::HttpRequest::Method::Head, url);
+    head.SetTimeout(timeout);
     head.Send();
-    co_await engine::WaitUntil{[&head] { return head.IsDone(); }};
-    if (head.IsNetworkError() || head.IsHttpError()) {
+    while (!head.IsDone()) {
+        if (network.Pause) {
+            head.Abort();
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    if (network.Pause || head.IsNetworkError() || head.IsHttpError()) {
         co_return;
     }
     const auto total = ParseLength(head.ResponseHeader("Content-Length"));
@@ -198,12 +210,16 @@ engine::Routine Network::CorDownloadFile(std::string url, std::string path, Prog
     const std::int64_t requestedFrom = present;
     engine::HttpRequest get(engine::HttpRequest::Method::Get, url);
     get.SetHeader("Range", "bytes=" + std::to_string(present) + "-" + std::to_string(*total));
+    // A connection that goes silent fails like a lost one; the bytes on disk stay for the next
+    // call. The body never needs more than the announced length (a server that ignores the
+    // range sends the whole file once).
+    get.SetStallTimeout(timeout);
+    get.SetMaxBodyBytes(static_cast<std::uint64_t>(*total));
     get.Send();
     if (get.IsDone() && (get.IsNetworkError() || get.IsHttpError())) {
         co_return;
     }
     bool statusChecked = false;
-    Network& network = instance();
     while (true) {
         if (network.Pause) {
             get.Abort();
@@ -216,8 +232,9 @@ engine::Routine Network::CorDownloadFile(std::string url, std::string path, Prog
             co_return;
         }
         if (get.BytesReceived() == 0) {
-            // A request that ended before any byte came is a failure before the transfer.
-            if (get.IsDone() && (get.IsNetworkError() || get.IsHttpError())) {
+            // A request that ended before any byte came is a failure before the transfer (an
+            // empty answer included: it would otherwise be polled for ever).
+            if (get.IsDone()) {
                 co_return;
             }
             continue;
@@ -241,7 +258,11 @@ engine::Routine Network::CorDownloadFile(std::string url, std::string path, Prog
                 present = 0;
             }
         }
-        const std::string bytes = get.TakeBody();
+        std::string bytes = get.TakeBody();
+        // Nothing past the announced length reaches the file.
+        if (static_cast<std::int64_t>(bytes.size()) > *total - present) {
+            bytes.resize(static_cast<std::size_t>(*total - present));
+        }
         if (!bytes.empty()) {
             if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
                 std::fflush(file.get()) != 0) {
@@ -256,6 +277,13 @@ engine::Routine Network::CorDownloadFile(std::string url, std::string path, Prog
             if (callback) {
                 callback(present, *total);
             }
+            co_return;
+        }
+        if (get.IsDone()) {
+            // The transfer ended short of the file: cut off, gone silent or refused. What came
+            // stays on disk, and the next call resumes from it.
+            engine::Log::Error("download broke off at " + std::to_string(present) + " of " +
+                               std::to_string(*total) + " bytes: " + Protocol::MaskUrl(url));
             co_return;
         }
         if (callback) {

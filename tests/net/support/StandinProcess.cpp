@@ -30,7 +30,7 @@ std::string StandinProcess::FixtureSettings() {
     return std::string(NET_TEST_FIXTURES) + "/Settings/QovFWSettings.json";
 }
 
-StandinProcess::StandinProcess(const std::string& settingsPath) {
+StandinProcess::StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options) {
     char pattern[] = "/tmp/standin-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return;
@@ -46,6 +46,7 @@ StandinProcess::StandinProcess(const std::string& settingsPath) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string exe = STANDIN_SERVER_PATH;
     std::vector<std::string> args = {exe, "--port", "0", "--root", root_, "--settings", settingsPath};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -105,9 +106,10 @@ void StandinProcess::Reset() {
     Control("reset", "");
 }
 
-void StandinProcess::Fault(const std::string& target, const std::string& kind, int count, int ms) {
+void StandinProcess::Fault(const std::string& target, const std::string& kind, int count, int ms,
+                           std::size_t bytes) {
     Control("fault", "target=" + FormEncode(target) + "&kind=" + kind + "&count=" + std::to_string(count) +
-                         "&ms=" + std::to_string(ms));
+                         "&ms=" + std::to_string(ms) + "&bytes=" + std::to_string(bytes));
 }
 
 void StandinProcess::Reply(const std::string& target, const std::string& json,

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 #include <string>
+#include <vector>
 
 #include "net/protocol/Json.h"
 
@@ -11,8 +12,9 @@ namespace nettest {
 // temporary root folder, stopped and cleaned up on destruction. Control calls block.
 class StandinProcess {
 public:
-    // `settingsPath`: the settings asset whose salt the server checks against.
-    explicit StandinProcess(const std::string& settingsPath);
+    // `settingsPath`: the settings asset whose salt the server checks against; `options` go to
+    // the command line as they are ("--time-window", "0").
+    explicit StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options = {});
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;
@@ -24,7 +26,8 @@ public:
     const std::string& Root() const { return root_; }
 
     void Reset();
-    void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0);
+    void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0,
+               std::size_t bytes = 0);
     void Reply(const std::string& target, const std::string& json, const std::string& signedFields = "");
     // Every recorded request, or only those for `target`.
     VerumoFW::Json Requests(const std::string& target = "");
