@@ -94,6 +94,7 @@ engine::Result<QovFWSettings> QovFWSettings::FromJson(const Json& json, std::vec
     integer("TimeOffset", s.TimeOffset);
     text("SdkUrl", s.SdkUrl);
     text("Chatroom", s.Chatroom);
+    text("LoginConstant", s.LoginConstant);
     return s;
 }
 

@@ -29,6 +29,10 @@ struct QovFWSettings {
     std::string SdkUrl = "http://sdk.verumo.example/";
     // Chat server address; nothing reads it.
     std::string Chatroom = "ws://chat.qov.verumo.example:9948";
+    // The build's login constant (9 upper-case letters and digits): account logins send its MD5
+    // as `lver`, which the member server checks. Lives only in the asset, like the salt; never
+    // logged.
+    std::string LoginConstant;
 
     // The range of the time-out: libcurl reads 0 as "no limit at all".
     static constexpr std::int32_t kMinTimeoutSeconds = 1;

@@ -236,7 +236,7 @@ TEST_F(StandinServerTest, RequestTimesOutsideTheWindowGetTheSignedRefusal) {
 }
 
 TEST(StandinServerTimeWindow, ZeroTurnsTheCheckOff) {
-    StandinProcess lenient(StandinProcess::FixtureSettings(), {"--time-window", "0"});
+    StandinProcess lenient(StandinProcess::FixtureSettings(), std::vector<std::string>{"--time-window", "0"});
     ASSERT_TRUE(lenient.Running());
     auto res = ClientOf(lenient).Post(SignedLogTarget(905).c_str(), "", "application/x-www-form-urlencoded");
     ASSERT_TRUE(res);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/base/Utf8.h"
 #include "net/protocol/DataFolder.h"
 #include "net/protocol/Protocol.h"
 
@@ -50,6 +51,15 @@ std::vector<std::pair<std::string, std::string>> ParsePairs(std::string_view tex
         text.remove_prefix(amp + 1);
     }
     return out;
+}
+
+// The pairs as texts the game servers' records can hold: pieces that are not UTF-8 become U+FFFD.
+std::vector<std::pair<std::string, std::string>> Readable(std::vector<std::pair<std::string, std::string>> pairs) {
+    for (auto& [k, v] : pairs) {
+        k = engine::Utf8::Sanitize(k);
+        v = engine::Utf8::Sanitize(v);
+    }
+    return pairs;
 }
 
 std::string Lookup(const std::vector<std::pair<std::string, std::string>>& pairs, std::string_view key) {
@@ -202,7 +212,9 @@ bool ParseRange(const std::string& header, std::uint64_t size, std::uint64_t& fi
 }  // namespace
 
 StandinServer::StandinServer(Settings settings)
-    : settings_(std::move(settings)), server_(std::make_unique<httplib::Server>()) {
+    : settings_(std::move(settings)),
+      server_(std::make_unique<httplib::Server>()),
+      games_(settings_.root, settings_.salt, settings_.loginConstant) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     // Every method reaches Handle, so endpoints can refuse the ones they do not speak.
     server_->Get(".*", handler);
@@ -300,6 +312,7 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         records_ = Json::array();
         faults_.clear();
         endpoints_.clear();
+        games_.Reset();
         res.set_content("ok", kTextType);
     } else if (what == "fault") {
         Fault fault;
@@ -333,6 +346,11 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         }
         echo["headers"] = headers;
         res.set_content(echo.dump(), "application/json");
+    } else if (std::string answer; games_.Control(what, form, answer)) {
+        res.set_content(answer, kTextType);
+    } else if (what == "clock" || what == "account") {
+        res.status = 400;
+        res.set_content(answer, kTextType);
     } else if (what == "stop") {
         res.set_content("ok", kTextType);
         std::thread([this] { Stop(); }).detach();
@@ -401,6 +419,12 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         endpoint.reply = R"({"code":1,"update":0})";
         known = true;
     }
+    const std::string host = req.get_header_value("Host");
+    const GameServers::Route* route = known ? nullptr : games_.Find(host, target);
+    if (route != nullptr) {
+        endpoint.signedBody = route->signedBody;
+        known = true;
+    }
     record["kind"] = "endpoint";
     if (!known) {
         record["known"] = false;
@@ -418,13 +442,13 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         return;
     }
 
-    // The signature covers every query value but act and sign, plus the body fields the
-    // endpoint signs, in key order.
+    // The signature covers every query value but act, sign and the server parameter sip, plus
+    // the body fields the endpoint signs, in key order.
     Params signedParams;
     bool wellFormed = true;
     try {
         for (const auto& [k, v] : pairs) {
-            if (k != "act" && k != "sign") {
+            if (k != "act" && k != "sign" && k != "sip") {
                 signedParams.Add(k, v);
             }
         }
@@ -456,7 +480,12 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
                nullptr);
         return;
     }
-    Answer(req, res, endpoint.reply, signedParams, faulted ? &fault : nullptr);
+    // A request that fails before the server sees it changes nothing.
+    const bool lost = faulted && (fault.kind == "status500" || fault.kind == "drop");
+    const std::string reply = route != nullptr && !lost
+                                  ? games_.Answer(*route, host, Readable(pairs), Readable(ParsePairs(req.body)))
+                                  : endpoint.reply;
+    Answer(req, res, reply, signedParams, faulted ? &fault : nullptr);
 }
 
 void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,

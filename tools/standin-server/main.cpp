@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGPIPE, SIG_IGN);
 
-    standin::StandinServer server({settings.value().Key, root, settings.value().TimeOffset, timeWindow});
+    standin::StandinServer server({settings.value().Key, root, settings.value().LoginConstant,
+                                   settings.value().TimeOffset, timeWindow});
     const int bound = server.Bind(port);
     if (bound < 0) {
         return Usage("cannot bind 127.0.0.1:" + std::to_string(port));

@@ -30,12 +30,23 @@ std::string StandinProcess::FixtureSettings() {
     return std::string(NET_TEST_FIXTURES) + "/Settings/QovFWSettings.json";
 }
 
+StandinProcess::StandinProcess(const std::string& settingsPath) : StandinProcess(settingsPath, std::vector<std::string>{}) {}
+
 StandinProcess::StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options) {
     char pattern[] = "/tmp/standin-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return;
     }
     root_ = pattern;
+    Start(settingsPath, options);
+}
+
+StandinProcess::StandinProcess(const std::string& settingsPath, const std::string& root)
+    : root_(root), ownsRoot_(false) {
+    Start(settingsPath);
+}
+
+void StandinProcess::Start(const std::string& settingsPath, const std::vector<std::string>& options) {
     int out[2];
     if (pipe(out) != 0) {
         return;
@@ -84,7 +95,7 @@ StandinProcess::~StandinProcess() {
         int status = 0;
         waitpid(pid_, &status, 0);
     }
-    if (!root_.empty()) {
+    if (!root_.empty() && ownsRoot_) {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
