@@ -7,7 +7,6 @@
 #include "net/protocol/DataFolder.h"
 #include "net/protocol/Protocol.h"
 #include "net/protocol/QovFWSettings.h"
-#include "net/protocol/SignedCache.h"
 
 namespace VerumoFW {
 
@@ -47,7 +46,7 @@ void Network::DictionarySort(Params& params) {
 }
 
 std::string Network::Form_to_Http(Params& params, const std::vector<std::string>* filter) {
-    return Protocol::SignedQuery(params, filter, Config::Key());
+    return Chain().SignedQuery(params, filter);
 }
 
 std::int64_t Network::GetCurTime() {
@@ -59,23 +58,23 @@ std::int64_t Network::RequestTime() {
 }
 
 Network::Reply Network::Http_to_JsonObject(std::string_view text, std::int64_t time, bool needUrlDecode) {
-    return Protocol::CheckReply(text, time, needUrlDecode, Config::Key());
+    return Chain().CheckReply(text, time, needUrlDecode);
 }
 
 bool Network::SaveCache(std::string_view key, const Json& object) {
-    return SignedCache::Save(engine::Application::persistentDataPath(), Config::Key(), key, object);
+    return Chain().SaveCache(key, object);
 }
 
 bool Network::SaveCache(std::string_view key, std::string_view text, bool needEncode) {
-    return SignedCache::Save(engine::Application::persistentDataPath(), Config::Key(), key, text, needEncode);
+    return Chain().SaveCache(key, text, needEncode);
 }
 
 Network::Reply Network::GetCacheData(std::string_view key) {
-    return SignedCache::Load(engine::Application::persistentDataPath(), Config::Key(), key);
+    return Chain().GetCacheData(key);
 }
 
 std::int32_t Network::GetCacheTime(std::string_view key) {
-    return SignedCache::Time(engine::Application::persistentDataPath(), Config::Key(), key);
+    return Chain().GetCacheTime(key);
 }
 
 Json Network::error_msg(int code, std::string_view) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "net/chain/RequestChain.h"
 #include "net/protocol/Json.h"
 #include "net/protocol/Params.h"
 
@@ -25,12 +26,12 @@ class QovFW;
 class Network {
 public:
     // A verified reply, or nothing.
-    using Reply = std::optional<Json>;
-    using Callback = std::function<void(bool ok, const Reply& reply)>;
-    using RawCallback = std::function<void(bool ok, const std::string& text)>;
-    using ProgressCallback = std::function<void(std::int64_t present, std::int64_t total)>;
+    using Reply = RequestChain::Reply;
+    using Callback = RequestChain::Callback;
+    using RawCallback = RequestChain::RawCallback;
+    using ProgressCallback = RequestChain::ProgressCallback;
     // Fields of a POST body.
-    using Form = std::vector<std::pair<std::string, std::string>>;
+    using Form = RequestChain::Form;
 
     // The session on the game servers.
     struct UserData {
@@ -154,8 +155,8 @@ public:
 
 private:
     Network() = default;
-    struct RetryState;
-    void Attempt(std::shared_ptr<RetryState> state);
+    // The request chain with this client's salt, time-out, host and download pause.
+    static RequestChain& Chain();
 
     static engine::Ref<QovFW> _qovfw;
 };

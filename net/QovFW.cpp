@@ -1,9 +1,7 @@
 #include "net/QovFW.h"
 
 #include "engine/base/Application.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
-#include "engine/http/HttpClient.h"
 #include "net/Config.h"
 #include "net/Network.h"
 #include "net/protocol/Protocol.h"
@@ -13,15 +11,11 @@ namespace VerumoFW {
 void QovFW::Awake() {
     logHook_ = engine::Log::AddHook([this](const std::string& text, const std::string& stack,
                                            engine::LogType type) { HandleMessage(text, stack, type); });
-    // Transfers advance before the frame's updates and routines look at them.
-    pollSystem_ =
-        engine::FrameLoop::AddSystem(engine::FramePoint::EarlyUpdate, [] { engine::HttpClient::Poll(); });
 }
 
 void QovFW::OnDestroy() {
     // The host lives for the whole run; this only keeps a torn-down host from being called.
     engine::Log::RemoveHook(logHook_);
-    engine::FrameLoop::RemoveSystem(pollSystem_);
 }
 
 void QovFW::Update() {

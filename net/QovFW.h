@@ -8,8 +8,7 @@
 namespace VerumoFW {
 
 // The persistent host of the game-server client (object "QovFW"): runs the client's routines,
-// advances its copy of the server clock by at most one second per frame, polls the HTTP client
-// once per frame, and uploads every engine error, exception and assertion to the log endpoint.
+// advances its copy of the server clock by at most one second per frame, and uploads every engine error, exception and assertion to the log endpoint.
 class QovFW : public engine::Component {
 public:
     // Hook of the engine log: filters repeats and builds the upload text.
@@ -35,7 +34,6 @@ private:
     static bool IsOwnUploadFailure(const std::string& text);
 
     int logHook_ = -1;
-    int pollSystem_ = -1;
 };
 
 }  // namespace VerumoFW

@@ -1,5 +1,9 @@
 #include "engine/http/HttpClient.h"
 
+#include <memory>
+
+#include "engine/core/FrameLoop.h"
+
 #include "engine/http/CurlShared.h"
 
 namespace engine {
@@ -55,6 +59,20 @@ void HttpClient::Poll() {
             request->Finish(static_cast<int>(msg->data.result));
         }
     }
+}
+
+void HttpClient::PollEachFrame() {
+    // The system holds the token; when a frame loop drops its systems the token goes with them.
+    static std::weak_ptr<int> hooked;
+    if (!hooked.expired()) {
+        return;
+    }
+    auto token = std::make_shared<int>(0);
+    hooked = token;
+    // Before every other early system, so the frame sees the transfers' newest state.
+    constexpr int kFirst = -1000;
+    FrameLoop::AddSystem(
+        FramePoint::EarlyUpdate, [token] { Poll(); }, kFirst);
 }
 
 void HttpClient::Wait(std::chrono::milliseconds max) {

@@ -8,13 +8,18 @@
 namespace engine {
 
 // The one shared transfer engine behind every HttpRequest. All transfers run on a single
-// non-blocking multi handle that the frame loop advances once per frame with Poll(); no call
-// here ever waits on the network except Wait(), which tools and tests use between polls.
+// non-blocking multi handle that the frame loop advances once per frame with Poll() (hooked by
+// the first Send() under each frame loop, whoever sends); no call here ever waits on the
+// network except Wait(), which tools and tests use between polls.
 // Use from one thread only (the game thread).
 class HttpClient {
 public:
     // Advances every running transfer and finishes those that ended. Never blocks.
     static void Poll();
+    // Makes the frame loop call Poll() at the start of every frame's early update, unless it
+    // does already. HttpRequest::Send() calls it, so transfers move on without any host object;
+    // a new frame loop (which starts without systems) is hooked again by its first send.
+    static void PollEachFrame();
 
     // Blocks until some transfer has activity or `max` has passed, then polls. For tools, tests
     // and benchmarks that drive transfers in a loop; never call it on the game thread.

@@ -90,6 +90,7 @@ void HttpRequest::Send() {
         return;  // one request, one exchange: the first result stays
     }
     sent_ = true;
+    HttpClient::PollEachFrame();
     curl_ = new Curl();
     curl_->easy = curl_easy_init();
     CURL* easy = curl_->easy;

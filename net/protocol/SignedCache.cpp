@@ -24,7 +24,8 @@ bool SignedCache::Save(std::string_view folder, std::string_view salt, std::stri
     return engine::Files::WriteAtomic(*path, content).ok();
 }
 
-std::optional<Json> SignedCache::Load(std::string_view folder, std::string_view salt, std::string_view key) {
+std::optional<Json> SignedCache::Load(std::string_view folder, std::string_view salt, std::string_view key,
+                                      bool logFailure) {
     const auto path = DataFolder::Join(folder, key);
     if (!path) {
         return std::nullopt;
@@ -34,14 +35,15 @@ std::optional<Json> SignedCache::Load(std::string_view folder, std::string_view 
         return std::nullopt;
     }
     auto object = Protocol::CheckReply(content.value(), 0, true, salt);
-    if (!object) {
+    if (!object && logFailure) {
         engine::Log::Error("获取本地缓存结果异常: " + std::string(key));
     }
     return object;
 }
 
-std::int32_t SignedCache::Time(std::string_view folder, std::string_view salt, std::string_view key) {
-    const auto object = Load(folder, salt, key);
+std::int32_t SignedCache::Time(std::string_view folder, std::string_view salt, std::string_view key,
+                               bool logFailure) {
+    const auto object = Load(folder, salt, key, logFailure);
     return object ? engine::Json::GetInt(*object, "updtime", 0) : 0;
 }
 

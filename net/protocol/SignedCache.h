@@ -22,10 +22,12 @@ public:
     static bool Save(std::string_view folder, std::string_view salt, std::string_view key,
                      std::string_view text, bool needEncode);
     // The checked, URL-decoded object; nothing for a missing, empty or unreadable file, and
-    // nothing with a logged error for a file that fails the check.
-    static std::optional<Json> Load(std::string_view folder, std::string_view salt, std::string_view key);
+    // nothing for a file that fails the check (with a logged error when `logFailure`).
+    static std::optional<Json> Load(std::string_view folder, std::string_view salt, std::string_view key,
+                                    bool logFailure = true);
     // The cached object's `updtime` as an integer, or 0.
-    static std::int32_t Time(std::string_view folder, std::string_view salt, std::string_view key);
+    static std::int32_t Time(std::string_view folder, std::string_view salt, std::string_view key,
+                             bool logFailure = true);
 };
 
 }  // namespace VerumoFW

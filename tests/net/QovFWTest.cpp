@@ -190,7 +190,7 @@ TEST_F(QovFWTest, ClockAddsAtMostOneSecondPerFrame) {
 }
 
 TEST_F(QovFWTest, TheFrameLoopAloneDrivesTransfers) {
-    // No test-side polling here: only the host's per-frame poll moves the exchange on.
+    // No test-side polling here: only the frame loop's per-frame poll moves the exchange on.
     bool done = false;
     bool ok = false;
     Network::instance().Post(server_->Base() + "/_standin/echo", std::nullopt,

@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
+
+#include "engine/core/FrameLoop.h"
 
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpRequest.h"
@@ -214,6 +217,21 @@ TEST_F(HttpRequestTest, ConnectToRoutesFixedNamesToLoopback) {
     get.Send();
     const auto echoed = Echo(get);
     EXPECT_EQ(echoed["headers"]["Host"], "api.qov.verumo.example");
+}
+
+TEST_F(HttpRequestTest, FramesAloneMoveTransfersOnUnderEveryFrameLoop) {
+    // Nobody polls here but the frame loop: the first send under each loop hooks its poll.
+    for (int round = 0; round < 2; ++round) {
+        FrameLoop loop;
+        HttpRequest get(HttpRequest::Method::Get, Url("/_standin/echo"));
+        get.Send();
+        for (int i = 0; i < 2000 && !get.IsDone(); ++i) {
+            loop.Step(0.01);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(get.IsDone()) << "round " << round;
+        EXPECT_EQ(get.Status(), 200);
+    }
 }
 
 }  // namespace

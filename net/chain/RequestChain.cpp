@@ -1,0 +1,305 @@
+#include "net/chain/RequestChain.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/base/Application.h"
+#include "engine/base/Files.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/core/Component.h"
+#include "engine/http/HttpRequest.h"
+#include "net/protocol/DataFolder.h"
+#include "net/protocol/ErrorCode.h"
+#include "net/protocol/Protocol.h"
+#include "net/protocol/SignedCache.h"
+
+namespace VerumoFW {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::optional<std::int64_t> ParseLength(const std::optional<std::string>& header) {
+    if (!header || header->empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (char c : *header) {
+        if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+void LogBadReply(const std::string& url) {
+    engine::Log::Error("请求结果异常: " + Protocol::MaskUrl(url));
+}
+
+}  // namespace
+
+struct RequestChain::RetryState {
+    Callback callback;
+    std::int32_t retries = 0;
+    std::string url;
+    std::int64_t time = 0;
+    std::optional<Form> form;
+    std::optional<std::string> cacheKey;
+    bool completed = false;
+};
+
+RequestChain::RequestChain(Profile profile) : profile_(std::move(profile)) {}
+
+std::string RequestChain::SignedQuery(Params& params, const std::vector<std::string>* filter) const {
+    return Protocol::SignedQuery(params, filter, profile_.salt());
+}
+
+RequestChain::Reply RequestChain::CheckReply(std::string_view text, std::int64_t time, bool needUrlDecode) const {
+    return Protocol::CheckReply(text, time, needUrlDecode, profile_.salt());
+}
+
+bool RequestChain::SaveCache(std::string_view key, const Json& object) const {
+    return SignedCache::Save(engine::Application::persistentDataPath(), profile_.salt(), key, object);
+}
+
+bool RequestChain::SaveCache(std::string_view key, std::string_view text, bool needEncode) const {
+    return SignedCache::Save(engine::Application::persistentDataPath(), profile_.salt(), key, text, needEncode);
+}
+
+RequestChain::Reply RequestChain::GetCacheData(std::string_view key) const {
+    return SignedCache::Load(engine::Application::persistentDataPath(), profile_.salt(), key,
+                             profile_.logFailedCacheRead);
+}
+
+std::int32_t RequestChain::GetCacheTime(std::string_view key) const {
+    return SignedCache::Time(engine::Application::persistentDataPath(), profile_.salt(), key,
+                             profile_.logFailedCacheRead);
+}
+
+void RequestChain::LogFailedCheck(const std::string& url) const {
+    if (profile_.logFailedCheck) {
+        LogBadReply(url);
+    }
+}
+
+void RequestChain::Post(const std::string& url, std::int64_t time, int retry, std::optional<Form> form,
+                        std::optional<std::string> cacheKey, Callback callback) {
+    auto state = std::make_shared<RetryState>();
+    state->callback = std::move(callback);
+    state->retries = retry;
+    state->url = url;
+    state->time = time;
+    state->form = std::move(form);
+    state->cacheKey = std::move(cacheKey);
+    Attempt(std::move(state));
+}
+
+void RequestChain::Attempt(std::shared_ptr<RetryState> state) {
+    auto report = [this, state](bool ok, const Reply& reply) {
+        if (state->completed) {
+            return;
+        }
+        if (!ok && state->retries > 0) {
+            --state->retries;
+            Attempt(state);
+            return;
+        }
+        state->completed = true;
+        if (state->callback) {
+            state->callback(ok, reply);
+        }
+    };
+    if (state->cacheKey) {
+        PostCached(state->url, state->form, *state->cacheKey, report);
+    } else {
+        PostOnce(state->url, state->time, state->form, report);
+    }
+}
+
+void RequestChain::PostOnce(const std::string& url, std::int64_t time, std::optional<Form> form,
+                            Callback callback) {
+    PostRaw(url, std::move(form), [this, url, time, callback](bool ok, const std::string& text) {
+        if (!ok) {
+            callback(false, Protocol::ErrorObject(ErrorCode::NoNetwork));
+            return;
+        }
+        Reply reply = CheckReply(text, time, false);
+        if (!reply) {
+            LogFailedCheck(url);
+        }
+        callback(true, reply);
+    });
+}
+
+void RequestChain::PostCached(const std::string& url, std::optional<Form> form, const std::string& cacheKey,
+                              Callback callback) {
+    PostRaw(url, std::move(form), [this, url, cacheKey, callback](bool ok, const std::string& text) {
+        if (!ok) {
+            callback(false, Protocol::ErrorObject(ErrorCode::NoNetwork));
+            return;
+        }
+        Reply reply = CheckReply(text, 0, true);
+        if (!reply) {
+            LogBadReply(url);
+            callback(true, std::nullopt);
+            return;
+        }
+        if (engine::Json::GetInt(*reply, "code", 0) == 1) {
+            SaveCache(cacheKey, text, false);
+            callback(true, reply);
+            return;
+        }
+        Reply cached = GetCacheData(cacheKey);
+        if (!cached && profile_.liveReplyWithoutCache) {
+            callback(true, reply);
+            return;
+        }
+        callback(true, cached);
+    });
+}
+
+void RequestChain::PostRaw(const std::string& url, std::optional<Form> form, RawCallback callback) {
+    profile_.host()->StartCoroutine(CorPost(url, std::move(form), std::move(callback)));
+}
+
+engine::Routine RequestChain::CorPost(std::string url, std::optional<Form> form, RawCallback callback) const {
+    if (const bool* pause = profile_.pauseRequests; pause != nullptr && *pause) {
+        co_await engine::WaitUntil{[pause] { return !*pause; }};
+    }
+    const int timeout = profile_.timeout();
+    auto request = std::make_unique<engine::HttpRequest>(engine::HttpRequest::Method::Post, url);
+    request->SetForm(form.value_or(Form{}));
+    request->SetTimeout(timeout);
+    request->Send();
+    engine::HttpRequest* r = request.get();
+    co_await engine::WaitUntil{[r] { return r->IsDone(); }};
+    if (r->IsNetworkError() || r->IsHttpError()) {
+        // The wait after a failed exchange is game time.
+        co_await engine::WaitForSeconds{static_cast<double>(timeout)};
+        if (callback) {
+            callback(false, r->Error());
+        }
+        co_return;
+    }
+    if (callback) {
+        callback(true, r->Body());
+    }
+}
+
+void RequestChain::DownloadFile(const std::string& url, const std::string& path, ProgressCallback callback) {
+    profile_.host()->StartCoroutine(CorDownloadFile(url, path, std::move(callback)));
+}
+
+engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path, ProgressCallback callback) const {
+    if (!DataFolder::HasNoParentStep(path)) {
+        engine::Log::Error("download refused: the file path climbs out of its folder: " + path);
+        co_return;
+    }
+    engine::HttpRequest head(engine::HttpRequest::Method::Head, url);
+    head.Send();
+    co_await engine::WaitUntil{[&head] { return head.IsDone(); }};
+    if (head.IsNetworkError() || head.IsHttpError()) {
+        co_return;
+    }
+    const auto total = ParseLength(head.ResponseHeader("Content-Length"));
+    if (!total) {
+        co_return;
+    }
+
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty() && !engine::Files::CreateDirectories(folder).ok()) {
+        engine::Log::Error("download: cannot create the folder of " + path);
+        co_return;
+    }
+    File file(std::fopen(path.c_str(), "ab"));
+    if (!file) {
+        engine::Log::Error("download: cannot open " + path);
+        co_return;
+    }
+    std::fseek(file.get(), 0, SEEK_END);
+    std::int64_t present = std::ftell(file.get());
+    if (present >= *total) {
+        file.reset();
+        if (callback) {
+            callback(present, *total);
+        }
+        co_return;
+    }
+
+    const std::int64_t requestedFrom = present;
+    engine::HttpRequest get(engine::HttpRequest::Method::Get, url);
+    get.SetHeader("Range", "bytes=" + std::to_string(present) + "-" + std::to_string(*total));
+    get.Send();
+    if (get.IsDone() && (get.IsNetworkError() || get.IsHttpError())) {
+        co_return;
+    }
+    bool statusChecked = false;
+    const bool* pause = profile_.pauseDownloads;
+    const auto paused = [pause] { return pause != nullptr && *pause; };
+    while (true) {
+        if (paused()) {
+            get.Abort();
+            co_return;
+        }
+        co_await engine::NextFrame{};
+        if (paused()) {
+            // Set while this routine waited: stop before taking more bytes or reporting.
+            get.Abort();
+            co_return;
+        }
+        if (get.BytesReceived() == 0) {
+            // A request that ended before any byte came is a failure before the transfer.
+            if (get.IsDone() && (get.IsNetworkError() || get.IsHttpError())) {
+                co_return;
+            }
+            continue;
+        }
+        if (!statusChecked) {
+            statusChecked = true;
+            if (get.IsHttpError()) {
+                // An error page is not part of the file.
+                get.Abort();
+                co_return;
+            }
+            if (requestedFrom > 0 && get.Status() == 200) {
+                // The server ignored the range and sends the whole file: start the file over
+                // instead of appending a second copy behind the bytes already there.
+                file.reset(std::fopen(path.c_str(), "wb"));
+                if (!file) {
+                    engine::Log::Error("download: cannot reopen " + path);
+                    get.Abort();
+                    co_return;
+                }
+                present = 0;
+            }
+        }
+        const std::string bytes = get.TakeBody();
+        if (!bytes.empty()) {
+            if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+                std::fflush(file.get()) != 0) {
+                engine::Log::Error("download: cannot write " + path);
+                get.Abort();
+                co_return;
+            }
+            present += static_cast<std::int64_t>(bytes.size());
+        }
+        if (present >= *total) {
+            file.reset();
+            if (callback) {
+                callback(present, *total);
+            }
+            co_return;
+        }
+        if (callback) {
+            callback(present, *total);
+        }
+    }
+}
+
+}  // namespace VerumoFW
