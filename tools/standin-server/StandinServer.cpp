@@ -121,7 +121,9 @@ bool ParseRange(const std::string& header, std::uint64_t size, std::uint64_t& fi
 }  // namespace
 
 StandinServer::StandinServer(Settings settings)
-    : settings_(std::move(settings)), server_(std::make_unique<httplib::Server>()) {
+    : settings_(std::move(settings)),
+      server_(std::make_unique<httplib::Server>()),
+      games_(settings_.root, settings_.salt, settings_.loginConstant) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -183,6 +185,7 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         records_ = Json::array();
         faults_.clear();
         endpoints_.clear();
+        games_.Reset();
         res.set_content("ok", kTextType);
     } else if (what == "fault") {
         Fault fault;
@@ -214,6 +217,11 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         }
         echo["headers"] = headers;
         res.set_content(echo.dump(), "application/json");
+    } else if (std::string answer; games_.Control(what, form, answer)) {
+        res.set_content(answer, kTextType);
+    } else if (what == "clock" || what == "account") {
+        res.status = 400;
+        res.set_content(answer, kTextType);
     } else if (what == "stop") {
         res.set_content("ok", kTextType);
         std::thread([this] { Stop(); }).detach();
@@ -282,6 +290,12 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         endpoint.reply = R"({"code":1,"update":0})";
         known = true;
     }
+    const std::string host = req.get_header_value("Host");
+    const GameServers::Route* route = known ? nullptr : games_.Find(host, target);
+    if (route != nullptr) {
+        endpoint.signedBody = route->signedBody;
+        known = true;
+    }
     record["kind"] = "endpoint";
     if (!known) {
         record["known"] = false;
@@ -291,13 +305,13 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         return;
     }
 
-    // The signature covers every query value but act and sign, plus the body fields the
-    // endpoint signs, in key order.
+    // The signature covers every query value but act, sign and the server parameter sip, plus
+    // the body fields the endpoint signs, in key order.
     Params signedParams;
     bool wellFormed = true;
     try {
         for (const auto& [k, v] : pairs) {
-            if (k != "act" && k != "sign") {
+            if (k != "act" && k != "sign" && k != "sip") {
                 signedParams.Add(k, v);
             }
         }
@@ -319,7 +333,11 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         res.set_content("sign error", kTextType);
         return;
     }
-    Answer(req, res, endpoint.reply, signedParams, faulted ? &fault : nullptr);
+    // A request that fails before the server sees it changes nothing.
+    const bool lost = faulted && (fault.kind == "status500" || fault.kind == "drop");
+    const std::string reply =
+        route != nullptr && !lost ? games_.Answer(*route, host, pairs, ParsePairs(req.body)) : endpoint.reply;
+    Answer(req, res, reply, signedParams, faulted ? &fault : nullptr);
 }
 
 void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,

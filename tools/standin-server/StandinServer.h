@@ -10,6 +10,7 @@
 
 #include "net/protocol/Json.h"
 #include "net/protocol/Params.h"
+#include "tools/standin-server/GameServers.h"
 
 namespace httplib {
 class Server;
@@ -35,11 +36,18 @@ namespace standin {
 //   POST /_standin/reply   target, json, [signed=comma-separated body fields that are signed]
 //   ANY  /_standin/echo                     the request itself as JSON (method, target, headers, body)
 //   POST /_standin/stop                     ends the server
+//   POST /_standin/clock, /_standin/account  the game servers' clock and account states (GameServers)
+//
+// Requests that no scripted reply answers go to the game servers (GameServers), by host and
+// endpoint. A server parameter "&sip=" that the client puts before its signed query is not
+// part of the signature.
 class StandinServer {
 public:
     struct Settings {
         std::string salt;
         std::string root;
+        // The login constant whose MD5 account logins must send.
+        std::string loginConstant;
     };
 
     explicit StandinServer(Settings settings);
@@ -75,6 +83,7 @@ private:
 
     Settings settings_;
     std::unique_ptr<httplib::Server> server_;
+    GameServers games_;
     std::mutex mutex_;
     std::map<std::string, std::deque<Fault>> faults_;
     std::map<std::string, Endpoint> endpoints_;

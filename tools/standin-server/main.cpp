@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGPIPE, SIG_IGN);
 
-    standin::StandinServer server({settings.value().Key, root});
+    standin::StandinServer server({settings.value().Key, root, settings.value().LoginConstant});
     const int bound = server.Bind(port);
     if (bound < 0) {
         return Usage("cannot bind 127.0.0.1:" + std::to_string(port));

@@ -36,6 +36,15 @@ StandinProcess::StandinProcess(const std::string& settingsPath) {
         return;
     }
     root_ = pattern;
+    Start(settingsPath);
+}
+
+StandinProcess::StandinProcess(const std::string& settingsPath, const std::string& root)
+    : root_(root), ownsRoot_(false) {
+    Start(settingsPath);
+}
+
+void StandinProcess::Start(const std::string& settingsPath) {
     int out[2];
     if (pipe(out) != 0) {
         return;
@@ -83,7 +92,7 @@ StandinProcess::~StandinProcess() {
         int status = 0;
         waitpid(pid_, &status, 0);
     }
-    if (!root_.empty()) {
+    if (!root_.empty() && ownsRoot_) {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }

@@ -13,6 +13,9 @@ class StandinProcess {
 public:
     // `settingsPath`: the settings asset whose salt the server checks against.
     explicit StandinProcess(const std::string& settingsPath);
+    // On a root folder of the caller's, which stays when the server stops (a restart on the
+    // same root finds the server's store).
+    StandinProcess(const std::string& settingsPath, const std::string& root);
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;
@@ -24,6 +27,8 @@ public:
     const std::string& Root() const { return root_; }
 
     void Reset();
+    // POST /_standin/<what> with a form body ("systime=5"); throws unless the answer is 200.
+    void Control(const std::string& what, const std::string& form);
     void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0);
     void Reply(const std::string& target, const std::string& json, const std::string& signedFields = "");
     // Every recorded request, or only those for `target`.
@@ -35,11 +40,12 @@ public:
     static std::string FixtureSettings();
 
 private:
-    void Control(const std::string& what, const std::string& form);
+    void Start(const std::string& settingsPath);
 
     pid_t pid_ = -1;
     int port_ = -1;
     std::string root_;
+    bool ownsRoot_ = true;
 };
 
 // Bytes 0..n-1 of a repeatable pseudo-random pattern, for file transfers.
