@@ -118,6 +118,20 @@ bool ParseRange(const std::string& header, std::uint64_t size, std::uint64_t& fi
     return first < size && first <= last;
 }
 
+bool HandleServiceControl(const std::vector<StandinServer::Service>& services, const std::string& what,
+                          const StandinServer::Pairs& form, httplib::Response& res) {
+    for (const auto& service : services) {
+        int status = 200;
+        std::string answer;
+        if (service.control && service.control(what, form, status, answer)) {
+            res.status = status;
+            res.set_content(answer, kTextType);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 StandinServer::StandinServer(Settings settings)
@@ -139,6 +153,21 @@ int StandinServer::Bind(int port) {
         return server_->bind_to_any_port("127.0.0.1");
     }
     return server_->bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+void StandinServer::AddService(Service service) {
+    services_.push_back(std::move(service));
+}
+
+const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& req) const {
+    std::string host = req.get_header_value("Host");
+    host = host.substr(0, host.find(':'));
+    for (const Service& service : services_) {
+        if (service.host == host) {
+            return &service;
+        }
+    }
+    return nullptr;
 }
 
 void StandinServer::Run() {
@@ -183,6 +212,11 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         records_ = Json::array();
         faults_.clear();
         endpoints_.clear();
+        for (const Service& service : services_) {
+            if (service.reset) {
+                service.reset();
+            }
+        }
         res.set_content("ok", kTextType);
     } else if (what == "fault") {
         Fault fault;
@@ -217,6 +251,8 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
     } else if (what == "stop") {
         res.set_content("ok", kTextType);
         std::thread([this] { Stop(); }).detach();
+    } else if (HandleServiceControl(services_, what, form, res)) {
+        return;
     } else {
         res.status = 404;
         res.set_content("unknown control address", kTextType);
@@ -275,6 +311,9 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
             known = true;
         }
     }
+    const Service* service = ServiceFor(req);
+    const bool served = !known && service != nullptr && service->knows(target);
+    known = known || served;
     if (!known && target == "/api/vade.php?act=log") {
         endpoint.reply = R"({"code":1})";
         known = true;
@@ -310,8 +349,8 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     }
     signedParams.Sort();
     const std::string sign = Lookup(pairs, "sign");
-    const bool signOk =
-        wellFormed && !sign.empty() && Protocol::Signature(signedParams, settings_.salt) == sign;
+    const std::string& salt = service != nullptr ? service->salt : settings_.salt;
+    const bool signOk = wellFormed && !sign.empty() && Protocol::Signature(signedParams, salt) == sign;
     record["signOk"] = signOk;
     Record(record);
     if (!signOk) {
@@ -319,11 +358,16 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         res.set_content("sign error", kTextType);
         return;
     }
-    Answer(req, res, endpoint.reply, signedParams, faulted ? &fault : nullptr);
+    std::string reply = endpoint.reply;
+    // A request that a fault loses before it arrives changes nothing.
+    if (served && !(faulted && (fault.kind == "status500" || fault.kind == "drop"))) {
+        reply = service->answer(target, pairs, ParsePairs(req.body));
+    }
+    Answer(req, res, reply, signedParams, faulted ? &fault : nullptr, salt);
 }
 
 void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
-                           const VerumoFW::Params& query, const Fault* fault) {
+                           const VerumoFW::Params& query, const Fault* fault, const std::string& salt) {
     std::int64_t time = 0;
     if (const std::string* t = query.Find("time")) {
         try {
@@ -332,7 +376,7 @@ void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, 
             time = 0;
         }
     }
-    std::string body = Protocol::SignReply(reply, time, settings_.salt);
+    std::string body = Protocol::SignReply(reply, time, salt);
     const std::string kind = fault != nullptr ? fault->kind : "";
     if (kind == "delay") {
         std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
@@ -344,7 +388,7 @@ void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, 
         DropConnection(req);
         return;
     } else if (kind == "badsign") {
-        body = Protocol::SignReply(reply, time, settings_.salt + "x");
+        body = Protocol::SignReply(reply, time, salt + "x");
     } else if (kind == "truncate") {
         auto shared = std::make_shared<std::string>(std::move(body));
         res.set_content_provider(shared->size(), kTextType,

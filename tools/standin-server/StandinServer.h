@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,11 +36,29 @@ namespace standin {
 //   POST /_standin/reply   target, json, [signed=comma-separated body fields that are signed]
 //   ANY  /_standin/echo                     the request itself as JSON (method, target, headers, body)
 //   POST /_standin/stop                     ends the server
+//
+// Further servers can share the port (AddService): requests whose Host names one of them are
+// checked and signed with that server's own salt and answered by it.
 class StandinServer {
 public:
     struct Settings {
         std::string salt;
         std::string root;
+    };
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+    // A server reached by its host name. Scripted replies still win over its answers; a
+    // request that a scripted fault loses before it arrives (status500, drop) is not answered.
+    struct Service {
+        std::string host;
+        std::string salt;
+        std::function<bool(const std::string& target)> knows;
+        // The JSON reply text for a request whose signature was checked.
+        std::function<std::string(const std::string& target, const Pairs& query, const Pairs& body)> answer;
+        // Control address /_standin/<what>: false when it is not one of the service's.
+        std::function<bool(const std::string& what, const Pairs& form, int& status, std::string& answer)> control;
+        // Part of /_standin/reset.
+        std::function<void()> reset;
     };
 
     explicit StandinServer(Settings settings);
@@ -47,6 +66,8 @@ public:
 
     // Binds 127.0.0.1 on `port` (0 picks a free one); the bound port, or -1.
     int Bind(int port);
+    // Before Run().
+    void AddService(Service service);
     // Serves until Stop().
     void Run();
     void Stop();
@@ -68,7 +89,9 @@ private:
                    const Fault* fault);
     // Sends `reply` signed for the request's time, or plays the scripted fault.
     void Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
-                const VerumoFW::Params& query, const Fault* fault);
+                const VerumoFW::Params& query, const Fault* fault, const std::string& salt);
+    // The service for the request's Host, or nullptr.
+    const Service* ServiceFor(const httplib::Request& req) const;
     // Takes one use of the first fault scripted for `target`; false when there is none.
     bool TakeFault(const std::string& target, Fault& out);
     void Record(VerumoFW::Json record);
@@ -78,6 +101,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::deque<Fault>> faults_;
     std::map<std::string, Endpoint> endpoints_;
+    std::vector<Service> services_;
     VerumoFW::Json records_ = VerumoFW::Json::array();
 };
 

@@ -1,6 +1,8 @@
 // standin-server: a local stand-in for the game's servers (see StandinServer.h).
-//   standin-server [--port N] [--root DIR] [--settings FILE]
+//   standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE]
 // --port 0 (the default) picks a free port. The first line of output is the bound port.
+// --settings is the framework settings asset (the game servers' salt), --sdk-settings the SDK
+// settings asset (the SDK server's host and salt).
 
 #include <csignal>
 #include <cstdio>
@@ -10,13 +12,16 @@
 #include <string>
 
 #include "net/protocol/QovFWSettings.h"
+#include "tools/standin-server/SdkServer.h"
+#include "tools/standin-server/SdkService.h"
+#include "tools/standin-server/StandinClock.h"
 #include "tools/standin-server/StandinServer.h"
 
 namespace {
 
 int Usage(const std::string& problem) {
     std::cerr << "standin-server: " << problem << "\n"
-              << "usage: standin-server [--port N] [--root DIR] [--settings FILE]\n";
+              << "usage: standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE]\n";
     return 2;
 }
 
@@ -26,6 +31,7 @@ int main(int argc, char** argv) {
     int port = 0;
     std::string root = ".";
     std::string settingsPath = STANDIN_DEFAULT_SETTINGS;
+    std::string sdkSettingsPath = STANDIN_DEFAULT_SDK_SETTINGS;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) {
@@ -43,6 +49,8 @@ int main(int argc, char** argv) {
             root = value;
         } else if (arg == "--settings") {
             settingsPath = value;
+        } else if (arg == "--sdk-settings") {
+            sdkSettingsPath = value;
         } else {
             return Usage("unknown option " + arg);
         }
@@ -51,6 +59,10 @@ int main(int argc, char** argv) {
     if (!settings) {
         return Usage(settings.error());
     }
+    const auto sdkSettings = standin::SdkServer::Settings::LoadFile(sdkSettingsPath);
+    if (!sdkSettings) {
+        return Usage(sdkSettings.error());
+    }
     std::error_code ec;
     std::filesystem::create_directories(root + "/files", ec);
     if (ec) {
@@ -58,7 +70,10 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGPIPE, SIG_IGN);
 
+    standin::StandinClock clock;
+    standin::SdkServer sdk(root, clock);
     standin::StandinServer server({settings.value().Key, root});
+    standin::AddSdkService(server, sdk, clock, sdkSettings.value());
     const int bound = server.Bind(port);
     if (bound < 0) {
         return Usage("cannot bind 127.0.0.1:" + std::to_string(port));

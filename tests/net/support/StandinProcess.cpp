@@ -30,12 +30,36 @@ std::string StandinProcess::FixtureSettings() {
     return std::string(NET_TEST_FIXTURES) + "/Settings/QovFWSettings.json";
 }
 
-StandinProcess::StandinProcess(const std::string& settingsPath) {
+std::string StandinProcess::FixtureSdkSettings() {
+    return std::string(NET_TEST_FIXTURES) + "/Settings/VerumoSettings.json";
+}
+
+StandinProcess::StandinProcess(const std::string& settingsPath) : settingsPath_(settingsPath) {
     char pattern[] = "/tmp/standin-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return;
     }
     root_ = pattern;
+    Start();
+}
+
+bool StandinProcess::Restart() {
+    Kill();
+    Start();
+    return Running();
+}
+
+void StandinProcess::Kill() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    port_ = -1;
+}
+
+void StandinProcess::Start() {
     int out[2];
     if (pipe(out) != 0) {
         return;
@@ -45,7 +69,8 @@ StandinProcess::StandinProcess(const std::string& settingsPath) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string exe = STANDIN_SERVER_PATH;
-    std::vector<std::string> args = {exe, "--port", "0", "--root", root_, "--settings", settingsPath};
+    std::vector<std::string> args = {exe,       "--port",         "0", "--root", root_, "--settings",
+                                     settingsPath_, "--sdk-settings", FixtureSdkSettings()};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -78,11 +103,7 @@ StandinProcess::StandinProcess(const std::string& settingsPath) {
 }
 
 StandinProcess::~StandinProcess() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
+    Kill();
     if (!root_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
@@ -99,6 +120,10 @@ void StandinProcess::Control(const std::string& what, const std::string& form) {
     if (!res || res->status != 200) {
         throw std::runtime_error("stand-in control call failed: " + what);
     }
+}
+
+void StandinProcess::SetClock(std::int64_t systime) {
+    Control("clock", "systime=" + std::to_string(systime));
 }
 
 void StandinProcess::Reset() {

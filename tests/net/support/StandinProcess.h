@@ -1,6 +1,8 @@
 #pragma once
 
 #include <sys/types.h>
+
+#include <cstdint>
 #include <string>
 
 #include "net/protocol/Json.h"
@@ -12,6 +14,8 @@ namespace nettest {
 class StandinProcess {
 public:
     // `settingsPath`: the settings asset whose salt the server checks against.
+    // `settingsPath`: the settings asset whose salt the server checks against; the SDK server
+    // always runs with the fixture SDK settings.
     explicit StandinProcess(const std::string& settingsPath);
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
@@ -23,7 +27,12 @@ public:
     std::string Base() const;
     const std::string& Root() const { return root_; }
 
+    // Stops the server and starts it again on the same root (on a new port).
+    bool Restart();
+
     void Reset();
+    // The stand-in's clock stands at `systime` (Unix seconds); 0: the real clock.
+    void SetClock(std::int64_t systime);
     void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0);
     void Reply(const std::string& target, const std::string& json, const std::string& signedFields = "");
     // Every recorded request, or only those for `target`.
@@ -33,10 +42,15 @@ public:
 
     // The fixture settings of the net tests (time-out 1 s, a test salt).
     static std::string FixtureSettings();
+    // The fixture SDK settings (time-out 1 s, a test salt of its own).
+    static std::string FixtureSdkSettings();
 
 private:
+    void Start();
+    void Kill();
     void Control(const std::string& what, const std::string& form);
 
+    std::string settingsPath_;
     pid_t pid_ = -1;
     int port_ = -1;
     std::string root_;
