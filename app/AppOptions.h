@@ -26,6 +26,10 @@ struct AppOptions {
     std::string servers;
     // The scene to start with (SceneRegistry); "Main" is the game.
     std::string scene = "Main";
+    // --gallery-page NAME: start with this page of the widget gallery; empty: none.
+    std::string galleryPage;
+    // --gallery-list: print the gallery's page names and exit.
+    bool galleryList = false;
     bool help = false;
 
     // Parses the arguments after the program name. `defaultAssets` is the assets folder when

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/FirstScene.h"
+#include "app/gallery/Gallery.h"
 #include "app/SceneRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -29,4 +30,7 @@ void SceneRegistry::RegisterAppScenes() {
     // The two level generators.
     Register("UIEditor", TemplateScene("Prefabs/Editor/UIEditor"));
     Register("SaveFile", TemplateScene("Prefabs/Editor/SaveFile"));
+    // The widget gallery's page list.
+    Gallery::RegisterPages();
+    Register(Gallery::kIndexScene, &Gallery::BuildIndex);
 }

@@ -5,24 +5,7 @@
 #include <string_view>
 
 #include "engine/base/Archive.h"
-
-// The text languages. The record keeps the current one as a plain 32-bit number
-// (PlayerData::curLanguage), so these values are part of the saved file.
-enum class Language : std::int32_t {
-    CN = 0,  // Chinese, simplified script
-    EN = 1,
-    TW = 2,  // Chinese, traditional script
-    VN = 3,
-    RU = 4,
-    ES = 5,
-    KR = 6,
-    ID = 7,
-    DE = 8,
-    TH = 9,
-    JP = 10,
-    PT = 11,
-    FR = 12,
-};
+#include "tables/Language.h"
 
 // The one saved player record. Plain values only; it is written whole to the player file after
 // every change (DataManager holds the record in use). Field order is the file's field order.

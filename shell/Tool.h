@@ -71,6 +71,14 @@ public:
     // A duration as "h:mm:ss" (3725 gives "1:02:05"); the hours are not padded or limited.
     static std::string GetTimeFormat(std::int64_t second);
 
+    // --- Game texts ------------------------------------------------------------------------
+
+    // The text of row `id` of the text table in the player's current language
+    // (DataManager::Instance().playerData.curLanguage, read before the table is touched). The
+    // stored text itself: no placeholder is filled in, nothing is normalised. std::out_of_range
+    // naming the id when the table has no such row; nothing falls back to another id.
+    static const std::string& GetLanguageStr(double id);
+
     // --- Texts and patterns ----------------------------------------------------------------
 
     // The text with every character that is not a decimal digit (of any script) removed; "0"

@@ -1,5 +1,8 @@
 #include "engine/core/Template.h"
 
+#include <deque>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -8,19 +11,9 @@ namespace engine {
 
 namespace {
 
-// Checks one node and its children; returns an error text naming the node, or empty.
-std::string CheckNode(const nlohmann::json& node, const std::string& where) {
-    if (!node.is_object()) {
-        return where + ": a node must be a JSON object";
-    }
-    std::string name = "GameObject";
-    if (auto it = node.find("name"); it != node.end()) {
-        if (!it->is_string()) {
-            return where + ": \"name\" must be a string";
-        }
-        name = it->get<std::string>();
-    }
-    std::string path = where.empty() ? name : where + "/" + name;
+// Checks one node's own keys (not its children); returns an error text naming the node, or
+// empty. `path` is the node's path, its own name last.
+std::string CheckNodeKeys(const nlohmann::json& node, const std::string& path) {
     if (auto it = node.find("active"); it != node.end() && !it->is_boolean()) {
         return path + ": \"active\" must be true or false";
     }
@@ -54,14 +47,51 @@ std::string CheckNode(const nlohmann::json& node, const std::string& where) {
             }
         }
     }
-    if (auto it = node.find("children"); it != node.end()) {
-        if (!it->is_array()) {
-            return path + ": \"children\" must be a list";
+    if (auto it = node.find("children"); it != node.end() && !it->is_array()) {
+        return path + ": \"children\" must be a list";
+    }
+    return {};
+}
+
+// Checks the whole tree without recursion, so no file can exhaust the stack; a tree deeper than
+// Template::kMaxDepth is refused, which also bounds every later walk of the built objects.
+std::string CheckTree(const nlohmann::json& root) {
+    struct Pending {
+        const nlohmann::json* node;
+        const std::string* parentPath;  // null for the root; points into `paths`
+        int depth;
+    };
+    std::deque<std::string> paths;  // stable addresses while the walk grows it
+    std::vector<Pending> stack{{&root, nullptr, 1}};
+    while (!stack.empty()) {
+        const Pending p = stack.back();
+        stack.pop_back();
+        const std::string where = p.parentPath != nullptr ? *p.parentPath : std::string();
+        if (!p.node->is_object()) {
+            return (where.empty() ? std::string("(root)") : where) + ": a node must be a JSON object";
         }
-        for (const auto& child : *it) {
-            if (auto error = CheckNode(child, path); !error.empty()) {
-                return error;
+        std::string name = "GameObject";
+        if (auto it = p.node->find("name"); it != p.node->end()) {
+            if (!it->is_string()) {
+                return (where.empty() ? std::string("(root)") : where) + ": \"name\" must be a string";
             }
+            name = it->get<std::string>();
+        }
+        std::string path = where.empty() ? name : where + "/" + name;
+        if (auto error = CheckNodeKeys(*p.node, path); !error.empty()) {
+            return error;
+        }
+        auto children = p.node->find("children");
+        if (children == p.node->end() || children->empty()) {
+            continue;
+        }
+        if (p.depth >= Template::kMaxDepth) {
+            return path + ": nested deeper than " + std::to_string(Template::kMaxDepth) + " levels";
+        }
+        paths.push_back(std::move(path));
+        // Children in reverse, so the first is checked first (its error is the one reported).
+        for (auto it = children->rbegin(); it != children->rend(); ++it) {
+            stack.push_back({&*it, &paths.back(), p.depth + 1});
         }
     }
     return {};
@@ -91,7 +121,7 @@ LoadResult<Template> Template::Parse(std::string_view json, std::string sourceNa
 }
 
 LoadResult<Template> Template::FromJson(nlohmann::json root, std::string sourceName) {
-    if (auto error = CheckNode(root, ""); !error.empty()) {
+    if (auto error = CheckTree(root); !error.empty()) {
         return LoadResult<Template>::Failure(sourceName + ": " + error);
     }
     auto tpl = std::make_shared<Template>();
@@ -156,25 +186,59 @@ GameObject* TemplateContext::FindObject(std::string_view path) const {
     return t != nullptr ? t->gameObject() : nullptr;
 }
 
+std::string TemplateContext::NodePath(const GameObject* go) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = go; o != nullptr;) {
+        chain.push_back(o);
+        const Transform* parent = o->transform()->parent();
+        o = parent != nullptr ? parent->gameObject() : nullptr;
+    }
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) {
+            path += '/';
+        }
+        path += (*it)->name();
+    }
+    return path;
+}
+
+std::string TemplateContext::Where() const {
+    return holder_ != nullptr ? source_ + " at '" + NodePath(holder_) + "'" : source_;
+}
+
 GameObject* TemplateContext::ResolveObject(const nlohmann::json& ref) const {
     if (ref.is_null()) {
         return nullptr;
     }
     if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string()) {
-        Log::Error(source_ + ": a reference must look like {\"ref\": \"path\"}");
+        Log::Error(Where() + ": a reference must look like {\"ref\": \"path\"}");
         return nullptr;
     }
     std::string path = ref["ref"].get<std::string>();
     GameObject* go = FindObject(path);
     if (go == nullptr) {
-        Log::Error(source_ + ": reference to a missing object '" + path + "'");
+        Log::Error(Where() + ": reference to a missing object '" + path + "'");
     }
     return go;
 }
 
 void TemplateContext::MissingComponent(const nlohmann::json& ref) const {
-    Log::Error(source_ + ": the object '" + ref["ref"].get<std::string>() +
+    Log::Error(Where() + ": the object '" + ref["ref"].get<std::string>() +
                "' has no component of the type asked for");
+}
+
+bool TemplateContext::ContainsHolder(const GameObject* source, const char* key) const {
+    for (const GameObject* o = holder_; o != nullptr;) {
+        if (o == source) {
+            Log::Error(Where() + ": field \"" + key + "\" names an object to copy that holds this one ('" +
+                       NodePath(source) + "'); refused");
+            return true;
+        }
+        const Transform* parent = o->transform()->parent();
+        o = parent != nullptr ? parent->gameObject() : nullptr;
+    }
+    return false;
 }
 
 const nlohmann::json* TemplateContext::Field(const nlohmann::json& fields, const char* key) const {
@@ -186,7 +250,7 @@ const nlohmann::json* TemplateContext::Field(const nlohmann::json& fields, const
 }
 
 void TemplateContext::Bad(const char* key, const char* expected) const {
-    Log::Error(source_ + ": field \"" + key + "\" must be " + expected);
+    Log::Error(Where() + ": field \"" + key + "\" must be " + expected);
 }
 
 template <class T, class Convert>

@@ -29,10 +29,15 @@ class Component;
 // A field that refers to an object or component of the same template is {"ref": "path"}, the
 // path of names from the template root ("" is the root itself, "Content/BG/btnNext" a
 // descendant). A component type named "Transform" or a Transform subclass replaces the node's
-// transform (the UI's rect transform). Unknown component types and unreadable fields are logged
-// and skipped; a structurally broken file fails to load.
+// transform (the UI's rect transform); a node lists at most one of them. Unknown component types
+// and unreadable fields are logged and skipped; a structurally broken file (a second transform
+// on a node, nodes nested deeper than kMaxDepth) fails to load or to instantiate, with an error
+// that names the file and the node's path.
 class Template {
 public:
+    // Levels of nodes a template may have, the root being level 1.
+    static constexpr int kMaxDepth = 256;
+
     // Checks the structure; an error text names the bad node on failure.
     static LoadResult<Template> Parse(std::string_view json, std::string sourceName);
     static LoadResult<Template> FromJson(nlohmann::json root, std::string sourceName);
@@ -87,6 +92,31 @@ public:
         out = Ref<T>(ResolveComponent<T>(*v));
         return true;
     }
+    // A component reference to an object the holder copies (a cell template): refused, logged
+    // and left empty when it is the object being read or one of its parents, since every copy
+    // would then hold the holder again.
+    template <class T>
+    bool ReadCopySource(const nlohmann::json& fields, const char* key, Ref<T>& out) const {
+        const nlohmann::json* v = Field(fields, key);
+        if (v == nullptr) {
+            return false;
+        }
+        GameObject* go = ResolveObject(*v);
+        T* found = nullptr;
+        if (go != nullptr && !ContainsHolder(go, key)) {
+            found = FirstOf<T>(go);
+            if (found == nullptr) {
+                MissingComponent(*v);
+            }
+        }
+        out = Ref<T>(found);
+        return true;
+    }
+
+    // The object whose component's fields are being read; null outside a field read.
+    GameObject* holder() const { return holder_; }
+    // Names from the template root to `go` ("UIMain/Content/BG"), for messages.
+    static std::string NodePath(const GameObject* go);
 
     // Where log messages say the problem is ("Prefabs/UI/UIMain").
     const std::string& sourceName() const { return source_; }
@@ -102,6 +132,10 @@ private:
     template <class T>
     static T* FirstOf(GameObject* go);
     void MissingComponent(const nlohmann::json& ref) const;
+    // True (and logged) when `source` is the holder or one of its parents.
+    bool ContainsHolder(const GameObject* source, const char* key) const;
+    // "file at node path" for messages about the holder.
+    std::string Where() const;
     const nlohmann::json* Field(const nlohmann::json& fields, const char* key) const;
     void Bad(const char* key, const char* expected) const;
     // Reads `key` when present; `convert` refuses a value of the wrong shape, which is logged.
@@ -110,6 +144,7 @@ private:
                   Convert convert) const;
 
     GameObject* root_ = nullptr;
+    GameObject* holder_ = nullptr;
     std::string source_;
 };
 

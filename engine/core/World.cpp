@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 
@@ -10,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Template.h"
 
 namespace engine::detail {
@@ -63,6 +65,7 @@ bool World::IsPersistentRoot(const GameObject* go) const {
 }
 
 void World::Attach(GameObject* go, Transform* parent, int siblingIndex) {
+    SceneChanges::HierarchyChanged();
     Transform* t = go->transform_;
     if (parent == nullptr) {
         t->parent_ = nullptr;
@@ -84,6 +87,7 @@ void World::Attach(GameObject* go, Transform* parent, int siblingIndex) {
 }
 
 void World::Detach(GameObject* go) {
+    SceneChanges::HierarchyChanged();
     Transform* t = go->transform_;
     if (t->parent_ != nullptr) {
         auto& list = t->parent_->children_;
@@ -114,6 +118,7 @@ void World::RefreshActive(GameObject* root) {
                 (parent == nullptr || parent->gameObject_->activeInHierarchy_);
     if (want != root->activeInHierarchy_) {
         root->activeInHierarchy_ = want;
+        SceneChanges::HierarchyChanged();
         Ref<GameObject> alive(root);
         if (want) {
             ActivateComponents(root);
@@ -174,6 +179,7 @@ void World::DeactivateComponents(GameObject* go) {
 }
 
 void World::EnableComponent(Component* c) {
+    SceneChanges::HierarchyChanged();
     c->enableDelivered_ = true;
     if (c != c->gameObject_->transform_) {
         c->behaviourSlot_ = static_cast<int>(behaviours.size());
@@ -187,6 +193,7 @@ void World::EnableComponent(Component* c) {
 }
 
 void World::DisableComponent(Component* c) {
+    SceneChanges::HierarchyChanged();
     c->enableDelivered_ = false;
     if (c->behaviourSlot_ >= 0) {
         behaviours[static_cast<size_t>(c->behaviourSlot_)] = nullptr;
@@ -201,6 +208,7 @@ void World::SetComponentEnabled(Component* c, bool value) {
         return;
     }
     c->enabled_ = value;
+    SceneChanges::HierarchyChanged();
     GameObject* go = c->gameObject_;
     if (c->removed_ || go == nullptr || !go->activeInHierarchy_) {
         return;
@@ -213,6 +221,7 @@ void World::SetComponentEnabled(Component* c, bool value) {
 }
 
 void World::AddComponentTo(GameObject* go, Component* c) {
+    SceneChanges::HierarchyChanged();
     if (!go->activeInHierarchy_) {
         return;
     }
@@ -226,6 +235,7 @@ void World::AddComponentTo(GameObject* go, Component* c) {
 }
 
 void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> t) {
+    SceneChanges::HierarchyChanged();
     Transform* old = go->transform_;
     t->gameObject_ = go;
     t->localPosition_ = old->localPosition_;
@@ -276,6 +286,7 @@ void World::RequestDestroy(Object* obj, float delay) {
 }
 
 void World::DestroyObjectNow(GameObject* go) {
+    SceneChanges::HierarchyEdit edit;
     if (go == nullptr || go->dying_) {
         return;
     }
@@ -329,6 +340,7 @@ void World::DestroyObjectNow(GameObject* go) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    SceneChanges::HierarchyEdit edit;
     if (c == nullptr || c->removed_) {
         return;
     }
@@ -456,6 +468,7 @@ GameObject* World::BuildNode(const nlohmann::json& node, Transform* parent, Temp
             t->localScale_ = v;
         }
     }
+    bool hasTransform = false;  // a second one would free the first while `fields` holds it
     if (auto it = node.find("components"); it != node.end()) {
         for (const auto& entry : *it) {
             const std::string type = entry["type"].get<std::string>();
@@ -465,17 +478,23 @@ GameObject* World::BuildNode(const nlohmann::json& node, Transform* parent, Temp
                 f = &*fi;
             }
             Component* c = nullptr;
-            if (type == "Transform") {
-                c = go->transform_;
-            } else {
-                std::unique_ptr<Component> made = ComponentRegistry::Create(type);
+            std::unique_ptr<Component> made;
+            if (type != "Transform") {
+                made = ComponentRegistry::Create(type);
                 if (!made) {
-                    Log::Error(ctx.sourceName() + ": unknown component type '" + type + "' on '" + go->name_ +
-                               "'; skipped");
+                    Log::Error(ctx.sourceName() + " at '" + TemplateContext::NodePath(go) +
+                               "': unknown component type '" + type + "'; skipped");
                     continue;
                 }
-                c = go->AddComponent(std::move(made));
             }
+            if (type == "Transform" || dynamic_cast<Transform*>(made.get()) != nullptr) {
+                if (hasTransform) {
+                    throw std::runtime_error("'" + TemplateContext::NodePath(go) + "' lists a second transform (" +
+                                             type + "); a node has one");
+                }
+                hasTransform = true;
+            }
+            c = made ? go->AddComponent(std::move(made)) : go->transform_;
             if (auto ei = entry.find("enabled"); ei != entry.end() && ei->is_boolean()) {
                 c->enabled_ = ei->get<bool>();
             }
@@ -483,12 +502,39 @@ GameObject* World::BuildNode(const nlohmann::json& node, Transform* parent, Temp
             types.push_back(type);
         }
     }
-    if (auto it = node.find("children"); it != node.end()) {
-        for (const auto& child : *it) {
-            BuildNode(child, go->transform_, ctx, fields, types);
+    return go;
+}
+
+GameObject* World::BuildTree(const nlohmann::json& rootNode, TemplateContext& ctx,
+                             std::vector<std::pair<Component*, const nlohmann::json*>>& fields,
+                             std::vector<std::string>& types, Ref<GameObject>& root) {
+    // An explicit stack instead of recursion: a deep file cannot exhaust the stack. Nodes are
+    // made in the order a recursive walk would make them (parent, then children in order).
+    struct Pending {
+        const nlohmann::json* node;
+        Ref<GameObject> parent;
+        int depth;
+    };
+    std::vector<Pending> stack{{&rootNode, Ref<GameObject>(), 1}};
+    while (!stack.empty()) {
+        Pending p = std::move(stack.back());
+        stack.pop_back();
+        if (p.depth > Template::kMaxDepth) {
+            throw std::runtime_error("'" + TemplateContext::NodePath(p.parent.get()) + "' is nested deeper than " +
+                                     std::to_string(Template::kMaxDepth) + " levels");
+        }
+        Transform* parent = p.parent ? p.parent->transform_ : nullptr;
+        GameObject* go = BuildNode(*p.node, parent, ctx, fields, types);
+        if (!root) {
+            root = Ref<GameObject>(go);
+        }
+        if (auto it = p.node->find("children"); it != p.node->end()) {
+            for (auto child = it->rbegin(); child != it->rend(); ++child) {
+                stack.push_back({&*child, Ref<GameObject>(go), p.depth + 1});
+            }
         }
     }
-    return go;
+    return root.get();
 }
 
 void World::FinishBuild(GameObject* root) {
@@ -508,11 +554,15 @@ GameObject* World::Instantiate(const Template& tpl, Transform* parent) {
     ctx.source_ = tpl.sourceName();
     std::vector<std::pair<Component*, const nlohmann::json*>> fields;
     std::vector<std::string> types;
+    Ref<GameObject> built;
     GameObject* root = nullptr;
     try {
-        root = BuildNode(tpl.root(), nullptr, ctx, fields, types);
+        root = BuildTree(tpl.root(), ctx, fields, types, built);
     } catch (const std::exception& e) {
         Log::Error(ctx.sourceName() + ": cannot build the template: " + e.what());
+        if (built) {
+            DestroyObjectNow(built.get());  // nothing of a refused template stays in the scene
+        }
         return nullptr;
     }
     // The root is detached while it is built; it gets its place once its fields are read.
@@ -520,13 +570,15 @@ GameObject* World::Instantiate(const Template& tpl, Transform* parent) {
     ctx.root_ = root;
     for (size_t i = 0; i < fields.size(); ++i) {
         Component* c = fields[i].first;
+        ctx.holder_ = c->gameObject_;
         try {
             ComponentRegistry::Read(types[i], *c, *fields[i].second, ctx);
         } catch (const std::exception& e) {
-            Log::Error(ctx.sourceName() + ": fields of '" + types[i] + "' on '" + c->name() +
-                       "' could not be read: " + e.what());
+            Log::Error(ctx.sourceName() + " at '" + TemplateContext::NodePath(c->gameObject_) + "': fields of '" +
+                       types[i] + "' could not be read: " + e.what());
         }
     }
+    ctx.holder_ = nullptr;
     Attach(root, parent);
     FinishBuild(root);
     return root;

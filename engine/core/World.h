@@ -160,9 +160,14 @@ private:
     void RunDeferredDestruction();
     void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;
     void DoLoad(std::string name, const std::function<void()>& build);
+    // One template node without its children; throws on a node that cannot be built.
     GameObject* BuildNode(const nlohmann::json& node, Transform* parent, TemplateContext& ctx,
                           std::vector<std::pair<Component*, const nlohmann::json*>>& fields,
                           std::vector<std::string>& types);
+    // The whole tree; `root` holds the first object made, also when a node throws.
+    GameObject* BuildTree(const nlohmann::json& rootNode, TemplateContext& ctx,
+                          std::vector<std::pair<Component*, const nlohmann::json*>>& fields,
+                          std::vector<std::string>& types, Ref<GameObject>& root);
     GameObject* CloneNode(const GameObject* src, Transform* parent, CloneMap& map,
                           std::vector<Component*>& made);
     void FinishBuild(GameObject* root);

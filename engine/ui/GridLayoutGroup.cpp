@@ -62,7 +62,7 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     } else if (constraint_ == Constraint::FixedRowCount) {
         minRows = constraintCount_;
     } else {
-        float width = rectTransform()->rect().width;
+        float width = ownRect().width;
         int cellCountX =
             std::max(1, static_cast<int>(std::floor((width - padding().horizontal() + spacing_.x + 0.001f) /
                                                     (cellSize_.x + spacing_.x))));
@@ -98,7 +98,7 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     if (n == 0) {
         return;
     }
-    Rect r = rectTransform()->rect();
+    Rect r = ownRect();
     int cellCountX = 1;
     int cellCountY = 1;
     if (constraint_ == Constraint::FixedColumnCount) {

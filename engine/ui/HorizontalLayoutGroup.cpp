@@ -87,7 +87,7 @@ void HorizontalLayoutGroup::CalcAlongAxis(int axis) {
 }
 
 void HorizontalLayoutGroup::SetChildrenAlongAxis(int axis) {
-    Rect r = rectTransform()->rect();
+    Rect r = ownRect();
     float size = axis == 0 ? r.width : r.height;
     float alignment = GetAlignmentOnAxis(axis);
     std::vector<RectTransform*> children = rectChildren_;

@@ -38,6 +38,11 @@ void LayoutGroup::SetDirty() {
     }
 }
 
+Rect LayoutGroup::ownRect() const {
+    RectTransform* rt = rectTransform();
+    return rt != nullptr ? rt->rect() : Rect{};
+}
+
 void LayoutGroup::CollectChildren() {
     rectChildren_.clear();
     for (Transform* t : transform()->children()) {
@@ -79,8 +84,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    RectTransform* rt = rectTransform();
-    float size = rt != nullptr ? (axis == 0 ? rt->rect().width : rt->rect().height) : 0.0f;
+    Rect r = ownRect();
+    float size = axis == 0 ? r.width : r.height;
     float required = requiredSpaceWithoutPadding +
                      static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
     float surplus = size - required;

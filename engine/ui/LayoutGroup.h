@@ -33,6 +33,8 @@ public:
     void SetChildAlignment(TextAnchor a);
 
     RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+    // The object's rectangle; empty on an object without a rect transform (nothing to lay out in).
+    Rect ownRect() const;
     const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }
 
     void CalculateLayoutInputHorizontal() override;

@@ -362,7 +362,7 @@ std::string GameContent::OnenumListToString(const std::vector<int>& list) {
 
 void GameContent::Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) {
     UIBase::Deserialize(fields, ctx);
-    ctx.ReadRef(fields, "item", item);
+    ctx.ReadCopySource(fields, "item", item);
     ctx.ReadRef(fields, "pipeArea", pipeArea);
     ctx.ReadRef(fields, "gr", gr);
     ctx.ReadRef(fields, "gd", gd);

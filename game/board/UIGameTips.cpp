@@ -318,7 +318,7 @@ bool UIGameTips::CheckHadStart(const std::vector<engine::Ref<PipeAttribute>>& li
 void UIGameTips::Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) {
     UIBase::Deserialize(fields, ctx);
     ctx.ReadRef(fields, "btnClose", btnClose);
-    ctx.ReadRef(fields, "item", item);
+    ctx.ReadCopySource(fields, "item", item);
     ctx.ReadRef(fields, "gr", gr);
     ctx.ReadRef(fields, "gd", gd);
 }

@@ -280,7 +280,7 @@ const EditorPipeTpl* UIEditor::FindTemplate(std::string_view key) const {
 }
 
 void UIEditor::Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) {
-    ctx.ReadRef(fields, "blockItem", blockItem);
+    ctx.ReadCopySource(fields, "blockItem", blockItem);
     ctx.Read(fields, "layerBlock", layerBlock);
     ctx.Read(fields, "maxColumn", maxColumn);
     ctx.Read(fields, "TODOLevelNumber", TODOLevelNumber);

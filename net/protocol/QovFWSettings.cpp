@@ -74,6 +74,8 @@ engine::Result<QovFWSettings> QovFWSettings::FromJson(const Json& json) {
         bad = "SdkUrl";
     } else if (!ReadText(json, "Chatroom", s.Chatroom)) {
         bad = "Chatroom";
+    } else if (!ReadText(json, "LoginConstant", s.LoginConstant)) {
+        bad = "LoginConstant";
     }
     if (bad != nullptr) {
         return engine::Result<QovFWSettings>::Failure(std::string("QovFWSettings: field ") + bad +

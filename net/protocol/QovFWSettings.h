@@ -26,6 +26,10 @@ struct QovFWSettings {
     std::string SdkUrl = "http://sdk.verumo.example/";
     // Chat server address; nothing reads it.
     std::string Chatroom = "ws://chat.qov.verumo.example:9948";
+    // The build's login constant (9 upper-case letters and digits): account logins send its MD5
+    // as `lver`, which the member server checks. Lives only in the asset, like the salt; never
+    // logged.
+    std::string LoginConstant;
 
     // Reads the asset's JSON object. Missing fields keep their defaults; a field of the wrong
     // type, a number too large for its field, or a text that is not an object, is an error.

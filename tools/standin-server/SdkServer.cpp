@@ -99,7 +99,8 @@ engine::Result<SdkServer::Settings> SdkServer::Settings::LoadFile(const std::str
     return settings;
 }
 
-SdkServer::SdkServer(std::string root, const StandinClock& clock) : folder_(root + "/sdk"), clock_(clock) {
+SdkServer::SdkServer(std::string root, std::function<std::int64_t()> clock)
+    : folder_(root + "/sdk"), clock_(std::move(clock)) {
     engine::Files::CreateDirectories(folder_);
     Load();
 }
@@ -123,7 +124,7 @@ std::string SdkServer::Answer(const std::string& target, const Pairs& query, con
 }
 
 Json SdkServer::Date() const {
-    const std::int64_t now = clock_.Now();
+    const std::int64_t now = clock_();
     const Ends ends = EndsAfter(now);
     return {{"code", 1}, {"systime", now}, {"dend", ends.day}, {"wend", ends.week}, {"mend", ends.month}};
 }
@@ -151,7 +152,7 @@ Json SdkServer::Upload(const Pairs& query) {
     row.ext2 = Value(query, "ext2");
     row.icon = Value(query, "icon");
     row.iconk = Value(query, "iconk");
-    row.time = clock_.Now();
+    row.time = clock_();
     std::lock_guard lock(mutex_);
     auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) {
         return r.sid == row.sid && r.pmType == row.pmType && r.end == row.end;
@@ -182,7 +183,7 @@ Json SdkServer::Board(const Pairs& query, bool history) const {
     if (!kind || (history && !ended)) {
         return Code(-1, "missing pmtype or end");
     }
-    const std::int64_t now = clock_.Now();
+    const std::int64_t now = clock_();
     std::vector<Row> board;
     {
         std::lock_guard lock(mutex_);
@@ -219,7 +220,7 @@ Json SdkServer::Feedback(const Pairs& query, const Pairs& body) {
     if (Value(query, "msg").empty()) {
         return Code(-1, "empty feedback");
     }
-    Json entry = {{"time", clock_.Now()}};
+    Json entry = {{"time", clock_()}};
     for (const char* key : {"sid", "nickname", "country", "continent", "adid", "msg", "mail", "pkg", "ver"}) {
         entry[key] = Value(query, key);
     }

@@ -10,13 +10,13 @@
 
 #include "engine/base/Result.h"
 #include "net/protocol/Json.h"
-#include "tools/standin-server/StandinClock.h"
+#include <functional>
 
 namespace standin {
 
 // The stand-in's SDK server, on the host of the SDK settings' 正式服地址 and signed with their
 // salt (andAdjustToken):
-//   /api/cfgdate.php                  the clock: systime, dend, wend, mend (next UTC midnight,
+//   /api/cfgdate.php                  the stand-in's clock: systime, dend, wend, mend (next UTC midnight,
 //                                     Monday and first of the month)
 //   /api/cfgpm.php?act=uploadpm3      keeps the best ceng of each sid per kind and end time
 //   /api/cfgpm.php?act=getpm2         the boards whose end is still ahead
@@ -38,7 +38,8 @@ public:
         static engine::Result<Settings> LoadFile(const std::string& path);
     };
 
-    SdkServer(std::string root, const StandinClock& clock);
+    // `clock`: the stand-in's clock in Unix seconds.
+    SdkServer(std::string root, std::function<std::int64_t()> clock);
 
     bool Knows(const std::string& target) const;
     // The JSON reply text of a request to `target` whose signature was checked.
@@ -64,7 +65,7 @@ private:
     static VerumoFW::Json RowJson(const Row& row, std::int64_t rank);
 
     std::string folder_;
-    const StandinClock& clock_;
+    std::function<std::int64_t()> clock_;
     mutable std::mutex mutex_;
     std::vector<Row> rows_;
 };

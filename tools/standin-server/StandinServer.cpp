@@ -118,24 +118,12 @@ bool ParseRange(const std::string& header, std::uint64_t size, std::uint64_t& fi
     return first < size && first <= last;
 }
 
-bool HandleServiceControl(const std::vector<StandinServer::Service>& services, const std::string& what,
-                          const StandinServer::Pairs& form, httplib::Response& res) {
-    for (const auto& service : services) {
-        int status = 200;
-        std::string answer;
-        if (service.control && service.control(what, form, status, answer)) {
-            res.status = status;
-            res.set_content(answer, kTextType);
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 StandinServer::StandinServer(Settings settings)
-    : settings_(std::move(settings)), server_(std::make_unique<httplib::Server>()) {
+    : settings_(std::move(settings)),
+      server_(std::make_unique<httplib::Server>()),
+      games_(settings_.root, settings_.salt, settings_.loginConstant) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -212,11 +200,7 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         records_ = Json::array();
         faults_.clear();
         endpoints_.clear();
-        for (const Service& service : services_) {
-            if (service.reset) {
-                service.reset();
-            }
-        }
+        games_.Reset();
         res.set_content("ok", kTextType);
     } else if (what == "fault") {
         Fault fault;
@@ -248,11 +232,14 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         }
         echo["headers"] = headers;
         res.set_content(echo.dump(), "application/json");
+    } else if (std::string answer; games_.Control(what, form, answer)) {
+        res.set_content(answer, kTextType);
+    } else if (what == "clock" || what == "account") {
+        res.status = 400;
+        res.set_content(answer, kTextType);
     } else if (what == "stop") {
         res.set_content("ok", kTextType);
         std::thread([this] { Stop(); }).detach();
-    } else if (HandleServiceControl(services_, what, form, res)) {
-        return;
     } else {
         res.status = 404;
         res.set_content("unknown control address", kTextType);
@@ -311,14 +298,20 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
             known = true;
         }
     }
-    const Service* service = ServiceFor(req);
-    const bool served = !known && service != nullptr && service->knows(target);
-    known = known || served;
     if (!known && target == "/api/vade.php?act=log") {
         endpoint.reply = R"({"code":1})";
         known = true;
     } else if (!known && target == "/api/gameinit.php?act=init") {
         endpoint.reply = R"({"code":1,"update":0})";
+        known = true;
+    }
+    const Service* service = ServiceFor(req);
+    const bool served = !known && service != nullptr && service->knows(target);
+    known = known || served;
+    const std::string host = req.get_header_value("Host");
+    const GameServers::Route* route = known ? nullptr : games_.Find(host, target);
+    if (route != nullptr) {
+        endpoint.signedBody = route->signedBody;
         known = true;
     }
     record["kind"] = "endpoint";
@@ -330,13 +323,13 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         return;
     }
 
-    // The signature covers every query value but act and sign, plus the body fields the
-    // endpoint signs, in key order.
+    // The signature covers every query value but act, sign and the server parameter sip, plus
+    // the body fields the endpoint signs, in key order.
     Params signedParams;
     bool wellFormed = true;
     try {
         for (const auto& [k, v] : pairs) {
-            if (k != "act" && k != "sign") {
+            if (k != "act" && k != "sign" && k != "sip") {
                 signedParams.Add(k, v);
             }
         }
@@ -358,9 +351,12 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         res.set_content("sign error", kTextType);
         return;
     }
+    // A request that fails before the server sees it changes nothing.
+    const bool lost = faulted && (fault.kind == "status500" || fault.kind == "drop");
     std::string reply = endpoint.reply;
-    // A request that a fault loses before it arrives changes nothing.
-    if (served && !(faulted && (fault.kind == "status500" || fault.kind == "drop"))) {
+    if (route != nullptr && !lost) {
+        reply = games_.Answer(*route, host, pairs, ParsePairs(req.body));
+    } else if (served && !lost) {
         reply = service->answer(target, pairs, ParsePairs(req.body));
     }
     Answer(req, res, reply, signedParams, faulted ? &fault : nullptr, salt);

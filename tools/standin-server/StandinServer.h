@@ -11,6 +11,7 @@
 
 #include "net/protocol/Json.h"
 #include "net/protocol/Params.h"
+#include "tools/standin-server/GameServers.h"
 
 namespace httplib {
 class Server;
@@ -36,15 +37,16 @@ namespace standin {
 //   POST /_standin/reply   target, json, [signed=comma-separated body fields that are signed]
 //   ANY  /_standin/echo                     the request itself as JSON (method, target, headers, body)
 //   POST /_standin/stop                     ends the server
+//   POST /_standin/clock, /_standin/account  the game servers' clock and account states (GameServers)
+//
+// Requests that no scripted reply answers go to the game servers (GameServers), by host and
+// endpoint. A server parameter "&sip=" that the client puts before its signed query is not
+// part of the signature.
 //
 // Further servers can share the port (AddService): requests whose Host names one of them are
 // checked and signed with that server's own salt and answered by it.
 class StandinServer {
 public:
-    struct Settings {
-        std::string salt;
-        std::string root;
-    };
     using Pairs = std::vector<std::pair<std::string, std::string>>;
 
     // A server reached by its host name. Scripted replies still win over its answers; a
@@ -55,10 +57,13 @@ public:
         std::function<bool(const std::string& target)> knows;
         // The JSON reply text for a request whose signature was checked.
         std::function<std::string(const std::string& target, const Pairs& query, const Pairs& body)> answer;
-        // Control address /_standin/<what>: false when it is not one of the service's.
-        std::function<bool(const std::string& what, const Pairs& form, int& status, std::string& answer)> control;
-        // Part of /_standin/reset.
-        std::function<void()> reset;
+    };
+
+    struct Settings {
+        std::string salt;
+        std::string root;
+        // The login constant whose MD5 account logins must send.
+        std::string loginConstant;
     };
 
     explicit StandinServer(Settings settings);
@@ -68,6 +73,8 @@ public:
     int Bind(int port);
     // Before Run().
     void AddService(Service service);
+    // The stand-in's clock in Unix seconds (set through /_standin/clock, else the real one).
+    std::int64_t Now() const { return games_.Now(); }
     // Serves until Stop().
     void Run();
     void Stop();
@@ -98,6 +105,7 @@ private:
 
     Settings settings_;
     std::unique_ptr<httplib::Server> server_;
+    GameServers games_;
     std::mutex mutex_;
     std::map<std::string, std::deque<Fault>> faults_;
     std::map<std::string, Endpoint> endpoints_;

@@ -14,7 +14,6 @@
 #include "net/protocol/QovFWSettings.h"
 #include "tools/standin-server/SdkServer.h"
 #include "tools/standin-server/SdkService.h"
-#include "tools/standin-server/StandinClock.h"
 #include "tools/standin-server/StandinServer.h"
 
 namespace {
@@ -70,10 +69,9 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGPIPE, SIG_IGN);
 
-    standin::StandinClock clock;
-    standin::SdkServer sdk(root, clock);
-    standin::StandinServer server({settings.value().Key, root});
-    standin::AddSdkService(server, sdk, clock, sdkSettings.value());
+    standin::StandinServer server({settings.value().Key, root, settings.value().LoginConstant});
+    standin::SdkServer sdk(root, [&server] { return server.Now(); });
+    standin::AddSdkService(server, sdk, sdkSettings.value());
     const int bound = server.Bind(port);
     if (bound < 0) {
         return Usage("cannot bind 127.0.0.1:" + std::to_string(port));

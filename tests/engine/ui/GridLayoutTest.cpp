@@ -150,5 +150,27 @@ TEST_F(LayoutTest, HorizontalGroupSpreadsChildrenAndSizeFitterWrapsText) {
     EXPECT_GT(label->rect().width, 100.0f);
 }
 
+// A template may put a group on a node that kept its plain transform: it has no rectangle to lay
+// out in, so its rect children stack at the start corner and nothing breaks.
+TEST_F(LayoutTest, GroupsOnAnObjectWithoutARectTransformLayOutInAnEmptyRectangle) {
+    RectTransform* box = Container(0);
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        GameObject* plain = GameObject::Create("Plain", box);
+        MakeRect("Child", plain->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {0, 0});
+        if (kind == 0) {
+            plain->AddComponent<GridLayoutGroup>();  // flexible: the width decides the columns
+        } else if (kind == 1) {
+            plain->AddComponent<GridLayoutGroup>()->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+        } else {
+            plain->AddComponent<HorizontalLayoutGroup>();
+        }
+        LayoutRebuilder::ForceRebuildLayoutImmediate(box);
+        loop_->Step(0.016);
+        LayoutRebuilder::RebuildMarked();
+        Object::DestroyImmediate(plain);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -34,18 +34,23 @@ std::string StandinProcess::FixtureSdkSettings() {
     return std::string(NET_TEST_FIXTURES) + "/Settings/VerumoSettings.json";
 }
 
-StandinProcess::StandinProcess(const std::string& settingsPath) : settingsPath_(settingsPath) {
+StandinProcess::StandinProcess(const std::string& settingsPath) {
     char pattern[] = "/tmp/standin-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return;
     }
     root_ = pattern;
-    Start();
+    Start(settingsPath);
+}
+
+StandinProcess::StandinProcess(const std::string& settingsPath, const std::string& root)
+    : root_(root), ownsRoot_(false) {
+    Start(settingsPath);
 }
 
 bool StandinProcess::Restart() {
     Kill();
-    Start();
+    Start(settingsPath_);
     return Running();
 }
 
@@ -59,7 +64,8 @@ void StandinProcess::Kill() {
     port_ = -1;
 }
 
-void StandinProcess::Start() {
+void StandinProcess::Start(const std::string& settingsPath) {
+    settingsPath_ = settingsPath;
     int out[2];
     if (pipe(out) != 0) {
         return;
@@ -69,8 +75,8 @@ void StandinProcess::Start() {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string exe = STANDIN_SERVER_PATH;
-    std::vector<std::string> args = {exe,       "--port",         "0", "--root", root_, "--settings",
-                                     settingsPath_, "--sdk-settings", FixtureSdkSettings()};
+    std::vector<std::string> args = {exe,          "--port",         "0", "--root", root_, "--settings",
+                                     settingsPath, "--sdk-settings", FixtureSdkSettings()};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -104,7 +110,7 @@ void StandinProcess::Start() {
 
 StandinProcess::~StandinProcess() {
     Kill();
-    if (!root_.empty()) {
+    if (!root_.empty() && ownsRoot_) {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }

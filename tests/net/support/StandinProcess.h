@@ -13,10 +13,12 @@ namespace nettest {
 // temporary root folder, stopped and cleaned up on destruction. Control calls block.
 class StandinProcess {
 public:
-    // `settingsPath`: the settings asset whose salt the server checks against.
     // `settingsPath`: the settings asset whose salt the server checks against; the SDK server
     // always runs with the fixture SDK settings.
     explicit StandinProcess(const std::string& settingsPath);
+    // On a root folder of the caller's, which stays when the server stops (a restart on the
+    // same root finds the server's store).
+    StandinProcess(const std::string& settingsPath, const std::string& root);
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;
@@ -33,6 +35,8 @@ public:
     void Reset();
     // The stand-in's clock stands at `systime` (Unix seconds); 0: the real clock.
     void SetClock(std::int64_t systime);
+    // POST /_standin/<what> with a form body ("systime=5"); throws unless the answer is 200.
+    void Control(const std::string& what, const std::string& form);
     void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0);
     void Reply(const std::string& target, const std::string& json, const std::string& signedFields = "");
     // Every recorded request, or only those for `target`.
@@ -46,14 +50,14 @@ public:
     static std::string FixtureSdkSettings();
 
 private:
-    void Start();
+    void Start(const std::string& settingsPath);
     void Kill();
-    void Control(const std::string& what, const std::string& form);
 
     std::string settingsPath_;
     pid_t pid_ = -1;
     int port_ = -1;
     std::string root_;
+    bool ownsRoot_ = true;
 };
 
 // Bytes 0..n-1 of a repeatable pseudo-random pattern, for file transfers.

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "shell/DataManager.h"
+#include "shell/Tool.h"
+#include "tables/LanguageTable.h"
+
+namespace {
+
+// Sets the player's language for one test and gives the default record back afterwards.
+class ToolLanguageTest : public testing::Test {
+protected:
+    void TearDown() override { DataManager::Instance().playerData = PlayerData{}; }
+    static void SetLanguage(std::int32_t language) { DataManager::Instance().playerData.curLanguage = language; }
+};
+
+TEST_F(ToolLanguageTest, TheCurrentLanguageSelectsTheColumn) {
+    struct Case {
+        double id;
+        std::int32_t language;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, 0, "关卡"},
+        {1, 2, "關卡"},
+        {1, 1, "Level"},
+        {1, 11, "Level"},  // Portuguese reads English; its column is never selected
+        {1, 12, "Niveau"},
+        {1, 13, "Level"},
+        {1, -1, "Level"},
+        {1, 3, "C\u00E2\u0301p"},
+        {12, 1, "Harrowind"},
+        {12, 0, "Dovrelin"},
+        {12, 2, "Dovrelin"},
+        {43, 0, "简体中文"},
+        {43, 2, "簡體中文"},
+        {30, 1, "Welcome"},
+        {38, 1, "Achieve  【Main Story】 LV $a to unlock"},
+    };
+    for (const Case& c : cases) {
+        SetLanguage(c.language);
+        EXPECT_EQ(Tool::GetLanguageStr(c.id), c.expected) << "id " << c.id << ", language " << c.language;
+    }
+}
+
+TEST_F(ToolLanguageTest, TheVietnameseLevelWordKeepsItsSeparateToneMark) {
+    SetLanguage(3);
+    EXPECT_EQ(Tool::GetLanguageStr(1), std::string("\x43\xC3\xA2\xCC\x81\x70"));
+}
+
+TEST_F(ToolLanguageTest, TheStoredTextItselfIsHandedOut) {
+    SetLanguage(4);
+    EXPECT_EQ(&Tool::GetLanguageStr(2), &LanguageTable::list().at(2).RU);
+}
+
+TEST_F(ToolLanguageTest, ALanguageChangeShowsAtTheNextLookup) {
+    EXPECT_EQ(Tool::GetLanguageStr(2), "Start Playing");  // the default record reads English
+    SetLanguage(5);
+    EXPECT_EQ(Tool::GetLanguageStr(2), "Comenzar partida");
+    SetLanguage(10);
+    EXPECT_EQ(Tool::GetLanguageStr(2), "プレイを開始");
+}
+
+TEST_F(ToolLanguageTest, AnIdWithoutARowThrowsNamingTheIdAndTheTable) {
+    const double missing[] = {509, 0, 1.5, -1, 668, 10054, 10235, std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const std::size_t rowsBefore = LanguageTable::list().size();
+    for (double id : missing) {
+        try {
+            Tool::GetLanguageStr(id);
+            ADD_FAILURE() << "no error for " << id;
+        } catch (const std::out_of_range& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("LanguageTable"), std::string::npos) << message;
+            if (std::isfinite(id)) {
+                EXPECT_NE(message.find(id == 1.5 ? "1.5" : std::to_string(static_cast<long>(id))), std::string::npos)
+                    << message;
+            }
+        }
+    }
+    EXPECT_EQ(LanguageTable::list().size(), rowsBefore);
+}
+
+}  // namespace

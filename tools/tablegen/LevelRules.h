@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/tablegen/Diagnostics.h"
+
+namespace tablegen {
+
+// The level table's columns, in the row record's order.
+const std::vector<std::string>& LevelHeader();
+
+struct LevelRow {
+    std::size_t line = 0;
+    long level = 0;
+    long tipType = 0;
+    long titleId = 0;
+    long tipId1 = 0;
+    long tipId2 = 0;
+    long passId = 0;
+    long emoji = 0;
+};
+
+struct LevelRuleOptions {
+    // False while the tables are still being written: the full level set, the emoji counts, the
+    // coverage of the level texts and their presence in the text table are not required yet.
+    bool everyRow = true;
+};
+
+// Reads the level table and checks every rule on it, `textIds` being the ids of the text table.
+std::vector<LevelRow> CheckLevelTable(const std::string& path, std::string_view content,
+                                      const std::set<long>& textIds, Diagnostics& diagnostics,
+                                      const LevelRuleOptions& options = {});
+
+}  // namespace tablegen
