@@ -109,12 +109,9 @@ protected:
         return a.substr(a.find('/', std::string("http://").size()));
     }
     // A signed request to the client's scripted address, sent once; runs until it reports.
-    Outcome Send(const Client& c, std::optional<std::string> cacheKey = std::nullopt, std::int64_t time = 905,
-                 double dt = 0.05) {
+    Outcome Send(const Client& c, std::optional<std::string> cacheKey = std::nullopt, double dt = 0.05) {
         // Cached requests are signed and checked with the time 0.
-        if (cacheKey) {
-            time = 0;
-        }
+        const std::int64_t time = cacheKey ? 0 : c.requestTime();
         Params params{{"time", std::to_string(time)}, {"k", "v"}};
         const std::string url = c.address + c.sign(params);
         Outcome out;
@@ -177,7 +174,7 @@ TEST_F(HttpAgainstNetworkTest, TheTwelveDifferences) {
              this->server_->Reply(Target(c), R"({"code":1})");
              this->server_->Fault(Target(c), "status500");
              const double before = engine::Time::time();
-             this->Send(c, std::nullopt, 905, 0.05);
+             this->Send(c, std::nullopt, 0.05);
              // The exchange itself takes a few frames more.
              return std::to_string(c.timeout()) + " s, reported after " +
                     std::to_string(static_cast<int>(engine::Time::time() - before)) + " s";
@@ -190,8 +187,9 @@ TEST_F(HttpAgainstNetworkTest, TheTwelveDifferences) {
              bool& pause = c.pauseRequest ? *c.pauseRequest : dummy;
              pause = true;
              Outcome out;
-             Params p{{"time", "905"}};
-             c.post(c.address + c.sign(p), 905, std::nullopt, [&](bool ok, const Network::Reply&) {
+             const std::int64_t time = c.requestTime();
+             Params p{{"time", std::to_string(time)}};
+             c.post(c.address + c.sign(p), time, std::nullopt, [&](bool ok, const Network::Reply&) {
                  ++out.calls;
                  out.ok = ok;
              });
@@ -276,10 +274,11 @@ TEST_F(HttpAgainstNetworkTest, TheTwelveDifferences) {
 TEST_F(HttpAgainstNetworkTest, TransportFailuresEndInTheNoNetworkErrorObject) {
     server_->Reply(Target(SdkClient()), R"({"code":1})");
     server_->Fault(Target(SdkClient()), "status500", -1);
-    Params params{{"time", "5"}};
+    const std::int64_t time = Http::RequestTime();
+    Params params{{"time", std::to_string(time)}};
     const std::string url = SdkClient().address + Http::instance().Form_to_Http(params);
     Outcome out;
-    Http::instance().Post(url, 5, 2, std::nullopt, [&](bool ok, const Http::Reply& reply) {
+    Http::instance().Post(url, time, 2, std::nullopt, [&](bool ok, const Http::Reply& reply) {
         ++out.calls;
         out.ok = ok;
         out.reply = reply;

@@ -1,9 +1,11 @@
 // standin-server: a local stand-in for the game's servers (see StandinServer.h).
-//   standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE]
-// --port 0 (the default) picks a free port. The first line of output is the bound port.
-// --settings is the framework settings asset (the game servers' salt), --sdk-settings the SDK
-// settings asset (the SDK server's host and salt).
+//   standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE] [--time-window S]
+// --port 0 (the default) picks a free port. --time-window: how many seconds a request's time may
+// lie from the stand-in's clock (default 86400; 0 turns the check off). --settings is the
+// framework settings asset (the game servers' salt), --sdk-settings the SDK settings asset (the
+// SDK server's host and salt). The first line of output is the bound port.
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,8 @@ namespace {
 
 int Usage(const std::string& problem) {
     std::cerr << "standin-server: " << problem << "\n"
-              << "usage: standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE]\n";
+              << "usage: standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE]\n"
+                 "                      [--time-window S]\n";
     return 2;
 }
 
@@ -28,6 +31,7 @@ int Usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
     int port = 0;
+    long long timeWindow = standin::StandinServer::kDefaultTimeWindow;
     std::string root = ".";
     std::string settingsPath = STANDIN_DEFAULT_SETTINGS;
     std::string sdkSettingsPath = STANDIN_DEFAULT_SDK_SETTINGS;
@@ -44,6 +48,14 @@ int main(int argc, char** argv) {
                 return Usage("--port needs a number from 0 to 65535");
             }
             port = static_cast<int>(n);
+        } else if (arg == "--time-window") {
+            char* end = nullptr;
+            errno = 0;
+            const long long n = std::strtoll(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end != '\0' || errno != 0 || n < 0) {
+                return Usage("--time-window needs a number of seconds, 0 or more");
+            }
+            timeWindow = n;
         } else if (arg == "--root") {
             root = value;
         } else if (arg == "--settings") {
@@ -54,9 +66,13 @@ int main(int argc, char** argv) {
             return Usage("unknown option " + arg);
         }
     }
-    const auto settings = VerumoFW::QovFWSettings::LoadFile(settingsPath);
+    std::vector<std::string> problems;
+    const auto settings = VerumoFW::QovFWSettings::LoadFile(settingsPath, &problems);
     if (!settings) {
         return Usage(settings.error());
+    }
+    for (const auto& problem : problems) {
+        std::cerr << "standin-server: " << problem << "\n";
     }
     const auto sdkSettings = standin::SdkServer::Settings::LoadFile(sdkSettingsPath);
     if (!sdkSettings) {
@@ -69,7 +85,8 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGPIPE, SIG_IGN);
 
-    standin::StandinServer server({settings.value().Key, root, settings.value().LoginConstant});
+    standin::StandinServer server({settings.value().Key, root, settings.value().LoginConstant,
+                                   settings.value().TimeOffset, timeWindow});
     standin::SdkServer sdk(root, [&server] { return server.Now(); });
     standin::AddSdkService(server, sdk, sdkSettings.value());
     const int bound = server.Bind(port);

@@ -197,10 +197,15 @@ void BM_RouteStep9x9(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteStep9x9);
 
-// Reading and parsing the whole shipped level file.
+// Parsing the whole shipped level file, warm (its text already read and kept by the resources)
+// and cold (read from disk first, as at start-up).
 void BM_LoadLevelFile(benchmark::State& state) {
+    const bool cold = state.range(0) != 0;
     engine::Resources::SetRoot(BENCH_ASSETS_DIR);
     for (auto _ : state) {
+        if (cold) {
+            engine::Resources::ClearCache();
+        }
         if (!Map::LoadMap().ok()) {
             state.SkipWithError("the shipped level file cannot be loaded");
             return;
@@ -209,7 +214,7 @@ void BM_LoadLevelFile(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(Map::listObjectMap.size()) + " levels");
 }
-BENCHMARK(BM_LoadLevelFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevelFile)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,13 +34,15 @@ std::string StandinProcess::FixtureSdkSettings() {
     return std::string(NET_TEST_FIXTURES) + "/Settings/VerumoSettings.json";
 }
 
-StandinProcess::StandinProcess(const std::string& settingsPath) {
+StandinProcess::StandinProcess(const std::string& settingsPath) : StandinProcess(settingsPath, std::vector<std::string>{}) {}
+
+StandinProcess::StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options) {
     char pattern[] = "/tmp/standin-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return;
     }
     root_ = pattern;
-    Start(settingsPath);
+    Start(settingsPath, options);
 }
 
 StandinProcess::StandinProcess(const std::string& settingsPath, const std::string& root)
@@ -50,7 +52,7 @@ StandinProcess::StandinProcess(const std::string& settingsPath, const std::strin
 
 bool StandinProcess::Restart() {
     Kill();
-    Start(settingsPath_);
+    Start(settingsPath_, options_);
     return Running();
 }
 
@@ -64,8 +66,9 @@ void StandinProcess::Kill() {
     port_ = -1;
 }
 
-void StandinProcess::Start(const std::string& settingsPath) {
+void StandinProcess::Start(const std::string& settingsPath, const std::vector<std::string>& options) {
     settingsPath_ = settingsPath;
+    options_ = options;
     int out[2];
     if (pipe(out) != 0) {
         return;
@@ -77,6 +80,7 @@ void StandinProcess::Start(const std::string& settingsPath) {
     const std::string exe = STANDIN_SERVER_PATH;
     std::vector<std::string> args = {exe,          "--port",         "0", "--root", root_, "--settings",
                                      settingsPath, "--sdk-settings", FixtureSdkSettings()};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -136,9 +140,10 @@ void StandinProcess::Reset() {
     Control("reset", "");
 }
 
-void StandinProcess::Fault(const std::string& target, const std::string& kind, int count, int ms) {
+void StandinProcess::Fault(const std::string& target, const std::string& kind, int count, int ms,
+                           std::size_t bytes) {
     Control("fault", "target=" + FormEncode(target) + "&kind=" + kind + "&count=" + std::to_string(count) +
-                         "&ms=" + std::to_string(ms));
+                         "&ms=" + std::to_string(ms) + "&bytes=" + std::to_string(bytes));
 }
 
 void StandinProcess::Reply(const std::string& target, const std::string& json,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "net/protocol/Json.h"
 
@@ -16,6 +17,8 @@ public:
     // `settingsPath`: the settings asset whose salt the server checks against; the SDK server
     // always runs with the fixture SDK settings.
     explicit StandinProcess(const std::string& settingsPath);
+    // With `options` on the command line as they are ("--time-window", "0").
+    StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options);
     // On a root folder of the caller's, which stays when the server stops (a restart on the
     // same root finds the server's store).
     StandinProcess(const std::string& settingsPath, const std::string& root);
@@ -37,7 +40,8 @@ public:
     void SetClock(std::int64_t systime);
     // POST /_standin/<what> with a form body ("systime=5"); throws unless the answer is 200.
     void Control(const std::string& what, const std::string& form);
-    void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0);
+    void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0,
+               std::size_t bytes = 0);
     void Reply(const std::string& target, const std::string& json, const std::string& signedFields = "");
     // Every recorded request, or only those for `target`.
     VerumoFW::Json Requests(const std::string& target = "");
@@ -50,10 +54,11 @@ public:
     static std::string FixtureSdkSettings();
 
 private:
-    void Start(const std::string& settingsPath);
+    void Start(const std::string& settingsPath, const std::vector<std::string>& options = {});
     void Kill();
 
     std::string settingsPath_;
+    std::vector<std::string> options_;
     pid_t pid_ = -1;
     int port_ = -1;
     std::string root_;
