@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,14 +26,21 @@ namespace standin {
 // from <root>/files, records every request, and plays scripted faults. Endpoints are named by
 // path plus "?act=" + act ("/api/vade.php?act=log"); files by their path ("/uploadfiles/a.bin").
 //
+// Like the servers, it refuses what they refuse: endpoints answer POST only (405 otherwise), a
+// wrong signature gets 403, and a `time` that is not a number or lies more than the time window
+// from the stand-in's clock plus the shared offset gets the signed reply {"code":-1,...}. The
+// time "0" of cacheable requests is always accepted. Recorded texts that are not UTF-8 keep
+// their bytes as \xNN escapes (and their backslashes doubled).
+//
 // Control addresses under /_standin/ (not signed, not recorded):
 //   GET  /_standin/requests                 the recorded requests as a JSON array
 //   POST /_standin/reset                    forget requests, faults and scripted replies
-//   POST /_standin/fault   target, kind, [count=1, -1 for always], [ms]
+//   POST /_standin/fault   target, kind, [count=1, -1 for always], [ms], [bytes]
 //        kinds: badsign (reply signature wrong), status500, delay (ms before answering),
 //        drop (connection closed without an answer), truncate (half the body, then closed),
 //        fullrange (a ranged file request gets the whole file with 200), nolength (no
-//        Content-Length), slow (the body in 1 KiB pieces, ms apart)
+//        Content-Length), slow (the body in 1 KiB pieces, ms apart), stall (the first 1 KiB,
+//        then silence for ms, then closed), huge (a correctly signed reply padded to `bytes`)
 //   POST /_standin/reply   target, json, [signed=comma-separated body fields that are signed]
 //   ANY  /_standin/echo                     the request itself as JSON (method, target, headers, body)
 //   POST /_standin/stop                     ends the server
@@ -43,12 +51,22 @@ namespace standin {
 // part of the signature.
 class StandinServer {
 public:
+    // Wide enough for the zone skew of the client's clock.
+    static constexpr std::int64_t kDefaultTimeWindow = 86400;
+
     struct Settings {
         std::string salt;
         std::string root;
         // The login constant whose MD5 account logins must send.
         std::string loginConstant;
+        // Seconds the client adds to its clock to form a request's time.
+        std::int64_t timeOffset = 0;
+        // How far a request's time may lie from the stand-in's clock; 0 turns the check off.
+        std::int64_t timeWindow = kDefaultTimeWindow;
     };
+    // Connections served at the same time, and how long a silent one may hold its worker.
+    static constexpr int kWorkers = 64;
+    static constexpr int kSocketTimeoutSeconds = 5;
 
     explicit StandinServer(Settings settings);
     ~StandinServer();
@@ -64,6 +82,7 @@ private:
         std::string kind;
         int count = 1;
         int ms = 0;
+        std::size_t bytes = 0;
     };
     struct Endpoint {
         std::string reply;                    // JSON text, signed on the way out
@@ -80,6 +99,8 @@ private:
     // Takes one use of the first fault scripted for `target`; false when there is none.
     bool TakeFault(const std::string& target, Fault& out);
     void Record(VerumoFW::Json record);
+    // Whether a request's `time` passes the window check.
+    bool TimeAccepted(const VerumoFW::Params& query) const;
 
     Settings settings_;
     std::unique_ptr<httplib::Server> server_;
@@ -88,6 +109,7 @@ private:
     std::map<std::string, std::deque<Fault>> faults_;
     std::map<std::string, Endpoint> endpoints_;
     VerumoFW::Json records_ = VerumoFW::Json::array();
+    std::ofstream requestLog_;  // <root>/requests.jsonl, one record a line
 };
 
 }  // namespace standin

@@ -30,13 +30,15 @@ std::string StandinProcess::FixtureSettings() {
     return std::string(NET_TEST_FIXTURES) + "/Settings/QovFWSettings.json";
 }
 
-StandinProcess::StandinProcess(const std::string& settingsPath) {
+StandinProcess::StandinProcess(const std::string& settingsPath) : StandinProcess(settingsPath, std::vector<std::string>{}) {}
+
+StandinProcess::StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options) {
     char pattern[] = "/tmp/standin-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return;
     }
     root_ = pattern;
-    Start(settingsPath);
+    Start(settingsPath, options);
 }
 
 StandinProcess::StandinProcess(const std::string& settingsPath, const std::string& root)
@@ -44,7 +46,7 @@ StandinProcess::StandinProcess(const std::string& settingsPath, const std::strin
     Start(settingsPath);
 }
 
-void StandinProcess::Start(const std::string& settingsPath) {
+void StandinProcess::Start(const std::string& settingsPath, const std::vector<std::string>& options) {
     int out[2];
     if (pipe(out) != 0) {
         return;
@@ -55,6 +57,7 @@ void StandinProcess::Start(const std::string& settingsPath) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string exe = STANDIN_SERVER_PATH;
     std::vector<std::string> args = {exe, "--port", "0", "--root", root_, "--settings", settingsPath};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -114,9 +117,10 @@ void StandinProcess::Reset() {
     Control("reset", "");
 }
 
-void StandinProcess::Fault(const std::string& target, const std::string& kind, int count, int ms) {
+void StandinProcess::Fault(const std::string& target, const std::string& kind, int count, int ms,
+                           std::size_t bytes) {
     Control("fault", "target=" + FormEncode(target) + "&kind=" + kind + "&count=" + std::to_string(count) +
-                         "&ms=" + std::to_string(ms));
+                         "&ms=" + std::to_string(ms) + "&bytes=" + std::to_string(bytes));
 }
 
 void StandinProcess::Reply(const std::string& target, const std::string& json,

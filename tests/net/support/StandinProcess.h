@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 #include <string>
+#include <vector>
 
 #include "net/protocol/Json.h"
 
@@ -13,6 +14,8 @@ class StandinProcess {
 public:
     // `settingsPath`: the settings asset whose salt the server checks against.
     explicit StandinProcess(const std::string& settingsPath);
+    // With `options` on the command line as they are ("--time-window", "0").
+    StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options);
     // On a root folder of the caller's, which stays when the server stops (a restart on the
     // same root finds the server's store).
     StandinProcess(const std::string& settingsPath, const std::string& root);
@@ -29,7 +32,8 @@ public:
     void Reset();
     // POST /_standin/<what> with a form body ("systime=5"); throws unless the answer is 200.
     void Control(const std::string& what, const std::string& form);
-    void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0);
+    void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0,
+               std::size_t bytes = 0);
     void Reply(const std::string& target, const std::string& json, const std::string& signedFields = "");
     // Every recorded request, or only those for `target`.
     VerumoFW::Json Requests(const std::string& target = "");
@@ -40,7 +44,7 @@ public:
     static std::string FixtureSettings();
 
 private:
-    void Start(const std::string& settingsPath);
+    void Start(const std::string& settingsPath, const std::vector<std::string>& options = {});
 
     pid_t pid_ = -1;
     int port_ = -1;
