@@ -9,6 +9,7 @@
 #include "app/AppComponents.h"
 #include "app/AppOptions.h"
 #include "app/FirstScene.h"
+#include "app/LoginAtStart.h"
 #include "app/SceneRegistry.h"
 #include "app/StartupHooks.h"
 #include "app/gallery/Gallery.h"
@@ -16,6 +17,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/http/HttpClient.h"
 #include "engine/ui/UiHost.h"
@@ -117,6 +119,9 @@ int main(int argc, char** argv) {
         SceneRegistry::Load(options.scene);
     } else {
         Gallery::LoadPage(options.galleryPage);
+    }
+    if (options.login) {
+        engine::GameObject::Create("LoginAtStart")->AddComponent<LoginAtStart>();
     }
 
     int status = 0;

@@ -251,6 +251,21 @@ int StandinServer::Bind(int port) {
     return bound;
 }
 
+void StandinServer::AddService(Service service) {
+    services_.push_back(std::move(service));
+}
+
+const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& req) const {
+    std::string host = req.get_header_value("Host");
+    host = host.substr(0, host.find(':'));
+    for (const Service& service : services_) {
+        if (service.host == host) {
+            return &service;
+        }
+    }
+    return nullptr;
+}
+
 void StandinServer::Run() {
     server_->listen_after_bind();
 }
@@ -428,6 +443,9 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         endpoint.reply = R"({"code":1,"update":0})";
         known = true;
     }
+    const Service* service = ServiceFor(req);
+    const bool served = !known && service != nullptr && service->knows(target);
+    known = known || served;
     const std::string host = req.get_header_value("Host");
     const GameServers::Route* route = known ? nullptr : games_.Find(host, target);
     if (route != nullptr) {
@@ -470,8 +488,8 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     }
     signedParams.Sort();
     const std::string sign = Lookup(pairs, "sign");
-    const bool signOk =
-        wellFormed && !sign.empty() && Protocol::Signature(signedParams, settings_.salt) == sign;
+    const std::string& salt = service != nullptr ? service->salt : settings_.salt;
+    const bool signOk = wellFormed && !sign.empty() && Protocol::Signature(signedParams, salt) == sign;
     record["signOk"] = signOk;
     const bool timeOk = signOk && TimeAccepted(signedParams);
     if (signOk) {
@@ -486,19 +504,22 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     if (!timeOk) {
         // A stale, replayed or malformed time: the signed refusal of a bad request.
         Answer(req, res, R"({"code":-1,"error":"request time outside the accepted window"})", signedParams,
-               nullptr);
+               nullptr, salt);
         return;
     }
     // A request that fails before the server sees it changes nothing.
     const bool lost = faulted && (fault.kind == "status500" || fault.kind == "drop");
-    const std::string reply = route != nullptr && !lost
-                                  ? games_.Answer(*route, host, Readable(pairs), Readable(ParsePairs(req.body)))
-                                  : endpoint.reply;
-    Answer(req, res, reply, signedParams, faulted ? &fault : nullptr);
+    std::string reply = endpoint.reply;
+    if (route != nullptr && !lost) {
+        reply = games_.Answer(*route, host, Readable(pairs), Readable(ParsePairs(req.body)));
+    } else if (served && !lost) {
+        reply = service->answer(target, Readable(pairs), Readable(ParsePairs(req.body)));
+    }
+    Answer(req, res, reply, signedParams, faulted ? &fault : nullptr, salt);
 }
 
 void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
-                           const VerumoFW::Params& query, const Fault* fault) {
+                           const VerumoFW::Params& query, const Fault* fault, const std::string& salt) {
     std::int64_t time = 0;
     if (const std::string* t = query.Find("time")) {
         time = ParseTime(*t).value_or(0);
@@ -515,10 +536,10 @@ void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, 
             padded.append(fill, 'x');
             padded += "\"}";
         }
-        res.set_content(Protocol::SignReply(padded, time, settings_.salt), kTextType);
+        res.set_content(Protocol::SignReply(padded, time, salt), kTextType);
         return;
     }
-    std::string body = Protocol::SignReply(reply, time, settings_.salt);
+    std::string body = Protocol::SignReply(reply, time, salt);
     if (kind == "delay") {
         std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
     } else if (kind == "status500") {
@@ -529,7 +550,7 @@ void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, 
         DropConnection(req);
         return;
     } else if (kind == "badsign") {
-        body = Protocol::SignReply(reply, time, settings_.salt + "x");
+        body = Protocol::SignReply(reply, time, salt + "x");
     } else if (kind == "truncate") {
         auto shared = std::make_shared<std::string>(std::move(body));
         res.set_content_provider(shared->size(), kTextType,
