@@ -4,6 +4,7 @@
 #include "engine/ui/UiRegistry.h"
 #include "game/screens/ScreensComponents.h"
 #include "shell/ShellComponents.h"
+#include "widgets/WidgetComponents.h"
 
 void RegisterAppComponents() {
     engine::RegisterUiComponents();
@@ -12,4 +13,5 @@ void RegisterAppComponents() {
     RegisterShellComponents();
     // The game's screens, and with them the board, which the in-game template carries.
     RegisterScreensComponents();
+    RegisterWidgetComponents();
 }

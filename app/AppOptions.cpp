@@ -48,11 +48,17 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
         };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--login") {
+            options.login = true;
+        } else if (arg == "--gallery") {
+            options.scene = "Gallery";
+        } else if (arg == "--gallery-list") {
+            options.galleryList = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--data-dir" || arg == "--assets" || arg == "--frames" || arg == "--screenshot" ||
                    arg == "--autoplay" || arg == "--screenshot-dir" || arg == "--servers" ||
-                   arg == "--scene") {
+                   arg == "--scene" || arg == "--gallery-page") {
             std::optional<std::string> v = value();
             if (!v || v->empty()) {
                 return engine::Result<AppOptions>::Failure(arg + " needs a value");
@@ -65,6 +71,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
                 options.screenshot = *v;
             } else if (arg == "--scene") {
                 options.scene = *v;
+            } else if (arg == "--gallery-page") {
+                options.galleryPage = *v;
             } else if (arg == "--screenshot-dir") {
                 options.screenshotDir = *v;
             } else if (arg == "--servers") {
@@ -99,7 +107,7 @@ std::string AppOptions::Usage() {
     return "usage: pipe-puzzle [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--screenshot "
            "FILE]\n"
            "                   [--autoplay N [--screenshot-dir DIR]] [--servers HOST:PORT]\n"
-           "                   [--scene NAME]\n"
+           "                   [--scene NAME] [--login] [--gallery | --gallery-page NAME | --gallery-list]\n"
            "  --data-dir DIR     folder of the player's saved files\n"
            "  --assets DIR       folder of the game's assets\n"
            "  --headless         run without a window\n"
@@ -110,5 +118,10 @@ std::string AppOptions::Usage() {
            "  --servers HOST:PORT   send every game and SDK server request to this server\n"
            "                        (the loopback stand-in, tools/standin-server)\n"
            "  --scene NAME       start with this scene instead of the game (\"Main\"): a developer\n"
-           "                     screen such as UIEditor or SaveFile\n";
+           "                     screen such as UIEditor, SaveFile or demoLogin\n"
+           "  --login            after the first frame, log in through the SDK and the game\n"
+           "                     servers (with --servers: the stand-in)\n"
+           "  --gallery          start with the widget gallery's page list\n"
+           "  --gallery-page NAME  start with one page of the widget gallery\n"
+           "  --gallery-list     print the gallery's page names, one a line, and exit\n";
 }

@@ -26,6 +26,13 @@ struct AppOptions {
     std::string servers;
     // The scene to start with (SceneRegistry); "Main" is the game.
     std::string scene = "Main";
+    // Run the home screen's SDK login, and the game-server login chain after it, once the first
+    // frame has run.
+    bool login = false;
+    // --gallery-page NAME: start with this page of the widget gallery; empty: none.
+    std::string galleryPage;
+    // --gallery-list: print the gallery's page names and exit.
+    bool galleryList = false;
     bool help = false;
 
     // Parses the arguments after the program name. `defaultAssets` is the assets folder when

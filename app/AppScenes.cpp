@@ -2,12 +2,14 @@
 #include <string>
 
 #include "app/FirstScene.h"
+#include "app/gallery/Gallery.h"
 #include "app/SceneRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Camera.h"
 #include "game/editor/EditorComponents.h"
+#include "net/screens/NetScreens.h"
 
 namespace {
 
@@ -29,4 +31,10 @@ void SceneRegistry::RegisterAppScenes() {
     // The two level generators.
     Register("UIEditor", TemplateScene("Prefabs/Editor/UIEditor"));
     Register("SaveFile", TemplateScene("Prefabs/Editor/SaveFile"));
+    // The SDK guest login into the game-server login.
+    RegisterNetScreens();
+    Register("demoLogin", TemplateScene("Prefabs/Dev/demoLogin"));
+    // The widget gallery's page list.
+    Gallery::RegisterPages();
+    Register(Gallery::kIndexScene, &Gallery::BuildIndex);
 }

@@ -9,12 +9,15 @@
 #include "app/AppComponents.h"
 #include "app/AppOptions.h"
 #include "app/FirstScene.h"
+#include "app/LoginAtStart.h"
 #include "app/SceneRegistry.h"
 #include "app/StartupHooks.h"
+#include "app/gallery/Gallery.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/http/HttpClient.h"
 #include "engine/ui/UiHost.h"
@@ -45,6 +48,13 @@ int main(int argc, char** argv) {
     const AppOptions& options = parsed.value();
     if (options.help) {
         std::cout << AppOptions::Usage();
+        return 0;
+    }
+    if (options.galleryList) {
+        Gallery::RegisterPages();
+        for (const std::string& page : Gallery::PageNames()) {
+            std::cout << page << "\n";
+        }
         return 0;
     }
 
@@ -90,13 +100,29 @@ int main(int argc, char** argv) {
         return Fail("pipe-puzzle: there is no scene \"" + options.scene +
                     "\"; the scenes are: " + SceneRegistry::NameList());
     }
-    if (options.autoplay > 0 && options.scene != SceneRegistry::kDefault) {
+    if (!options.galleryPage.empty() && !Gallery::HasPage(options.galleryPage)) {
         host.value().reset();
-        return Fail("pipe-puzzle: --autoplay plays the game's scene, not " + options.scene);
+        std::string pages;
+        for (const std::string& page : Gallery::PageNames()) {
+            pages += (pages.empty() ? "" : ", ") + page;
+        }
+        return Fail("pipe-puzzle: the gallery has no page \"" + options.galleryPage + "\"; its pages are: " + pages);
+    }
+    const std::string startName = options.galleryPage.empty() ? options.scene : "gallery page " + options.galleryPage;
+    if (options.autoplay > 0 && (options.scene != SceneRegistry::kDefault || !options.galleryPage.empty())) {
+        host.value().reset();
+        return Fail("pipe-puzzle: --autoplay plays the game's scene, not " + startName);
     }
 
     StartupHooks::Install();
-    SceneRegistry::Load(options.scene);
+    if (options.galleryPage.empty()) {
+        SceneRegistry::Load(options.scene);
+    } else {
+        Gallery::LoadPage(options.galleryPage);
+    }
+    if (options.login) {
+        engine::GameObject::Create("LoginAtStart")->AddComponent<LoginAtStart>();
+    }
 
     int status = 0;
     if (options.autoplay > 0) {

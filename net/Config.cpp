@@ -38,6 +38,17 @@ std::string Config::staticUrl(const QovFWSettings& s) {
     return orderUrl(s) + "uploadfiles/" + engine::Application::identifier() + "/";
 }
 
+std::string Config::serverUrlFor(const std::string& code, const QovFWSettings& s) {
+    std::string url = serverUrl(s);
+    if (const std::size_t at = url.find("s1"); at != std::string::npos) {
+        url.replace(at, 2, code);
+    }
+    return url;
+}
+std::string Config::serverUrlFor(const std::string& code) {
+    return serverUrlFor(code, S());
+}
+
 std::string Config::onlineUrl() {
     return onlineUrl(S());
 }

@@ -25,6 +25,9 @@ public:
     static std::string serverUrl(const QovFWSettings& s);
     static std::string orderUrl(const QovFWSettings& s);
     static std::string staticUrl(const QovFWSettings& s);
+    // serverUrl with its first "s1" replaced by a game server's code.
+    static std::string serverUrlFor(const std::string& code);
+    static std::string serverUrlFor(const std::string& code, const QovFWSettings& s);
     // The SDK server's fixed base address.
     static std::string sdkBaseUrl();
 

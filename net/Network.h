@@ -12,6 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "net/CloudBlob.h"
 #include "net/chain/RequestChain.h"
 #include "net/protocol/Json.h"
 #include "net/protocol/Params.h"
@@ -32,6 +33,10 @@ public:
     using ProgressCallback = RequestChain::ProgressCallback;
     // Fields of a POST body.
     using Form = RequestChain::Form;
+    // Extra fields of a cloud save.
+    using Fields = std::map<std::string, std::string>;
+    template <class T>
+    using LoadCallback = std::function<void(bool ok, const Reply& reply, const std::optional<T>& record)>;
 
     // The session on the game servers.
     struct UserData {
@@ -120,6 +125,62 @@ public:
     void DownloadFile(const std::string& url, const std::string& path, ProgressCallback callback);
     static engine::Routine CorDownloadFile(std::string url, std::string path, ProgressCallback callback);
 
+    // --- Account and game-server login ---
+    // Every operation below answers exactly once, never inside the call: a call refused before
+    // sending answers (false, Empty) in the next frame; a reply without a key the operation
+    // stores, or an unverified reply, gives (false, Fail); a code the server is not known to
+    // send gives (false, Unknown).
+    //
+    // Account login on the member server: (true, reply) for every code, -1 (no such account)
+    // included. A code other than -1 stores the token and the session keys of the reply.
+    void Login(const std::string& uname, const std::string& pwd, Callback callback);
+    // Creates the account: (true, reply) for every code; -2: it exists, -1: bad data.
+    void Register(const std::string& uname, const std::string& pwd, Callback callback);
+    // Fills server_list with the member server's list of game servers.
+    void GetServerList(Callback callback);
+    // Logs in on the game server of code `scode` ("" : userdata.scode). The code must be 1 to 16
+    // lower-case letters or digits and the listed server's address letters, digits and ". : -";
+    // otherwise (false, Fail) with nothing sent. cur_serverurl changes only on success.
+    void Login_Server(const std::string& scode, Callback callback);
+
+    // --- Server time ---
+    // The server clock and the ends of the day, week and month; the reply handed on carries
+    // isDayReset, isWeekReset (and isMonthReset when the month end came) against the last call.
+    void GetServerTime(Callback callback);
+
+    // --- Cloud save ---
+    // Uploads `record` as the account's cloud save on the chosen server: (true, reply) only for
+    // code 1; code -2 (the account is in use elsewhere, or the save is stale) is Resubmit, with
+    // the server's `ver` kept in the error object; other codes Fail. Before any server login:
+    // (false, Empty) with nothing sent and savever unchanged. An extra field that repeats a key
+    // of the save is refused the same way, with Fail.
+    template <class T>
+    void SaveData(const T& record, Callback callback, const std::optional<Fields>& extra = std::nullopt) {
+        auto blob = CloudBlob::PackRecord(record);
+        SaveBlob(blob.ok() ? std::optional<std::string>(std::move(blob).value()) : std::nullopt,
+                 std::move(callback), extra);
+    }
+    // Fetches the account's cloud save: (true, reply, record); (true, nothing, nothing) when the
+    // account has none yet; code -2 is Resubmit. A damaged blob gives (false, Fail, nothing) and
+    // leaves the session as it was. Before any server login: (false, Empty) with nothing sent.
+    template <class T>
+    void LoadData(LoadCallback<T> callback) {
+        auto record = std::make_shared<std::optional<T>>();
+        LoadBlob(
+            [record](std::string_view blob) {
+                *record = CloudBlob::UnpackRecord<T>(blob);
+                return record->has_value();
+            },
+            [record, callback = std::move(callback)](bool ok, const Reply& reply) {
+                if (callback) {
+                    callback(ok, reply, ok && reply ? *record : std::nullopt);
+                }
+            });
+    }
+
+    // Calls `callback` (ok, reply) in the next frame, on the host.
+    static void AnswerLater(Callback callback, bool ok, Reply reply);
+
     // --- Framework reports ---
     // Uploads one log text to the log endpoint; the answer is ignored.
     void SendErrorLog(const std::string& log);
@@ -155,6 +216,11 @@ public:
 
 private:
     Network() = default;
+    // The cloud save with its blob already built (nothing when the record could not be packed).
+    void SaveBlob(std::optional<std::string> blob, Callback callback, const std::optional<Fields>& extra);
+    // The cloud load; `read` takes the blob's text and says whether it held a record. A reply
+    // reaches `callback` only when the account has a save and `read` accepted it.
+    void LoadBlob(std::function<bool(std::string_view blob)> read, Callback callback);
     // The request chain with this client's salt, time-out, host and download pause.
     static RequestChain& Chain();
 

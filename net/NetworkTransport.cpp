@@ -16,6 +16,7 @@ RequestChain& Network::Chain() {
         RequestChain::Profile profile;
         profile.salt = [] { return Config::Key(); };
         profile.timeout = [] { return QovFWSettings::Instance().网络模块默认超时秒数; };
+        profile.maxReplyBytes = [] { return QovFWSettings::Instance().MaxReplyBytes; };
         profile.host = []() -> engine::Component* { return GetQovFW(); };
         profile.pauseDownloads = &instance().Pause;
         return new RequestChain(std::move(profile));  // lives until the process ends

@@ -1,8 +1,11 @@
 // The resource side of QovFWSettings: loading the asset by name through engine::Resources.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/Json.h"
+#include "engine/base/Log.h"
 #include "engine/core/Resources.h"
 #include "net/protocol/QovFWSettings.h"
 
@@ -34,7 +37,11 @@ void RegisterLoaderOnce() {
             if (!json.ok()) {
                 return engine::LoadResult<QovFWSettings>::Failure(file->string() + ": " + json.error());
             }
-            auto settings = QovFWSettings::FromJson(json.value());
+            std::vector<std::string> problems;
+            auto settings = QovFWSettings::FromJson(json.value(), &problems);
+            for (const auto& problem : problems) {
+                engine::Log::Error(file->string() + ": " + problem);
+            }
             if (!settings.ok()) {
                 return engine::LoadResult<QovFWSettings>::Failure(file->string() + ": " + settings.error());
             }

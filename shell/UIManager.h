@@ -71,6 +71,34 @@ public:
     std::int32_t GetCurLevelConfigCount() const;
     std::string GetMacAddress() const;
 
+    // --- Game-server login chain, server time and reachability ---
+    // Every callback below is called exactly once, in a later frame.
+    using Completion = std::function<void(bool)>;
+    using TimeCallback = std::function<void(std::int64_t)>;
+    // Logs the record's account in (registering it when it does not exist), logs in on server
+    // "s2" and loads the cloud save; a first login records the server time and uploads the
+    // record. The completion gets true once the cloud load (and a first save) answered.
+    void Login(Completion completion);
+    // The chain from the server list on.
+    void LoginServer(Completion completion);
+    // The chain from the cloud load on.
+    void LoadData(Completion completion);
+    // Asks the server time and, on success, uploads the record.
+    void GetSeverTime();
+    // The server's "systime", or 0 on failure.
+    void GetSeverTimeNow(TimeCallback callback);
+    // Seconds to the end of the server week, or -1 on failure.
+    void GetWeekEnd(TimeCallback callback);
+    // Uploads the record as the cloud save; the answer is not used.
+    void SaveData();
+    // True when the first probe site answers 200, else the second site's result.
+    void CheckInternetConnectState(Completion callback);
+    // One GET to the first (second) probe site: true for status 200 within the time-out.
+    void CheckInternetConnection(Completion callback);
+    void CheckInternetConnectionBD(Completion callback);
+    // Both sites at once through the raw POST: true on the first success, false when both fail.
+    void CheckInternetConnectionState(Completion callback);
+
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -94,6 +122,7 @@ public:
     float ScreenHeight = 0;
     double StarTime = 0;
     float timeCD = 0;
+    // The latest callback of each single-site probe.
     std::function<void(bool)> action;
     std::function<void(bool)> actionBd;
     engine::Tween tweenerCorrect;
@@ -109,6 +138,10 @@ protected:
 
 private:
     UIBase* MakeScreen(const std::string& name, bool isPopUI);
+    VerumoFW::Network& Net();
+    // Step 6 of the chain: the first login of this account.
+    void FirstLogin(const nlohmann::json& time, Completion completion);
+    void Probe(const std::string& url, Completion callback);
 
     static engine::Ref<UIManager> instance_;
 };

@@ -42,6 +42,10 @@ std::string Url::Encode(std::string_view value) {
 }
 
 std::string Url::Decode(std::string_view text) {
+    return Utf8::Sanitize(DecodeBytes(text));
+}
+
+std::string Url::DecodeBytes(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -56,7 +60,7 @@ std::string Url::Decode(std::string_view text) {
             bytes += c;
         }
     }
-    return Utf8::Sanitize(bytes);
+    return bytes;
 }
 
 }  // namespace engine

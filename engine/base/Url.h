@@ -16,6 +16,8 @@ public:
     // A "%" without two hexadecimal digits after it stays as it is. The bytes are then read
     // as UTF-8: ill-formed pieces become U+FFFD, so the result is always valid UTF-8.
     static std::string Decode(std::string_view text);
+    // The same without the UTF-8 step: the exact bytes the escapes stand for.
+    static std::string DecodeBytes(std::string_view text);
 };
 
 }  // namespace engine

@@ -117,8 +117,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetEulerAngles(worldEuler);
         Vector3 ps = parent != nullptr ? parent->lossyScale() : Vector3{1, 1, 1};
-        localScale_ = {worldScale.x * SafeInv(ps.x), worldScale.y * SafeInv(ps.y),
-                       worldScale.z * SafeInv(ps.z)};
+        Assign(localScale_, {worldScale.x * SafeInv(ps.x), worldScale.y * SafeInv(ps.y),
+                             worldScale.z * SafeInv(ps.z)});
     }
     detail::World::Safe("OnParentChanged", [this] { OnParentChanged(); });
     world.RefreshActive(go);
@@ -193,6 +193,7 @@ void Transform::SetSiblingIndex(int index) {
         list.erase(it);
         int i = std::clamp(index, 0, static_cast<int>(list.size()));
         list.insert(list.begin() + i, item);
+        SceneChanges::HierarchyChanged();
     };
     if (parent_ != nullptr) {
         move(parent_->children_, this);
@@ -214,7 +215,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    Assign(localPosition_, parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -223,7 +224,7 @@ Vector3 Transform::eulerAngles() const {
 
 void Transform::SetEulerAngles(Vector3 degrees) {
     float parentZ = parent_ != nullptr ? parent_->WorldRotationZ() : 0.0f;
-    localEuler_ = {degrees.x, degrees.y, degrees.z - parentZ};
+    Assign(localEuler_, {degrees.x, degrees.y, degrees.z - parentZ});
 }
 
 Vector3 Transform::lossyScale() const {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneChanges.h"
 
 namespace engine {
 
@@ -39,11 +40,11 @@ public:
 
     // Local values.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 value) { localPosition_ = value; }
+    void SetLocalPosition(Vector3 value) { Assign(localPosition_, value); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 value) { localScale_ = value; }
+    void SetLocalScale(Vector3 value) { Assign(localScale_, value); }
     Vector3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vector3 degrees) { localEuler_ = degrees; }
+    void SetLocalEulerAngles(Vector3 degrees) { Assign(localEuler_, degrees); }
 
     // World values.
     Vector3 position() const;
@@ -79,6 +80,13 @@ private:
         Affine Inverse() const;
         Affine operator*(const Affine& inner) const;
     };
+    // Sets a local value; a real change is a picture change.
+    static void Assign(Vector3& field, Vector3 value) {
+        if (!(field == value)) {
+            field = value;
+            SceneChanges::PictureChanged();
+        }
+    }
     Affine LocalMatrix() const;
     Affine WorldMatrix() const;
     float WorldRotationZ() const;

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Template.h"
 
 namespace engine::detail {
@@ -64,6 +65,7 @@ bool World::IsPersistentRoot(const GameObject* go) const {
 }
 
 void World::Attach(GameObject* go, Transform* parent, int siblingIndex) {
+    SceneChanges::HierarchyChanged();
     Transform* t = go->transform_;
     if (parent == nullptr) {
         t->parent_ = nullptr;
@@ -85,6 +87,7 @@ void World::Attach(GameObject* go, Transform* parent, int siblingIndex) {
 }
 
 void World::Detach(GameObject* go) {
+    SceneChanges::HierarchyChanged();
     Transform* t = go->transform_;
     if (t->parent_ != nullptr) {
         auto& list = t->parent_->children_;
@@ -115,6 +118,7 @@ void World::RefreshActive(GameObject* root) {
                 (parent == nullptr || parent->gameObject_->activeInHierarchy_);
     if (want != root->activeInHierarchy_) {
         root->activeInHierarchy_ = want;
+        SceneChanges::HierarchyChanged();
         Ref<GameObject> alive(root);
         if (want) {
             ActivateComponents(root);
@@ -175,6 +179,7 @@ void World::DeactivateComponents(GameObject* go) {
 }
 
 void World::EnableComponent(Component* c) {
+    SceneChanges::HierarchyChanged();
     c->enableDelivered_ = true;
     if (c != c->gameObject_->transform_) {
         c->behaviourSlot_ = static_cast<int>(behaviours.size());
@@ -188,6 +193,7 @@ void World::EnableComponent(Component* c) {
 }
 
 void World::DisableComponent(Component* c) {
+    SceneChanges::HierarchyChanged();
     c->enableDelivered_ = false;
     if (c->behaviourSlot_ >= 0) {
         behaviours[static_cast<size_t>(c->behaviourSlot_)] = nullptr;
@@ -202,6 +208,7 @@ void World::SetComponentEnabled(Component* c, bool value) {
         return;
     }
     c->enabled_ = value;
+    SceneChanges::HierarchyChanged();
     GameObject* go = c->gameObject_;
     if (c->removed_ || go == nullptr || !go->activeInHierarchy_) {
         return;
@@ -214,6 +221,7 @@ void World::SetComponentEnabled(Component* c, bool value) {
 }
 
 void World::AddComponentTo(GameObject* go, Component* c) {
+    SceneChanges::HierarchyChanged();
     if (!go->activeInHierarchy_) {
         return;
     }
@@ -227,6 +235,7 @@ void World::AddComponentTo(GameObject* go, Component* c) {
 }
 
 void World::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> t) {
+    SceneChanges::HierarchyChanged();
     Transform* old = go->transform_;
     t->gameObject_ = go;
     t->localPosition_ = old->localPosition_;
@@ -277,6 +286,7 @@ void World::RequestDestroy(Object* obj, float delay) {
 }
 
 void World::DestroyObjectNow(GameObject* go) {
+    SceneChanges::HierarchyEdit edit;
     if (go == nullptr || go->dying_) {
         return;
     }
@@ -330,6 +340,7 @@ void World::DestroyObjectNow(GameObject* go) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    SceneChanges::HierarchyEdit edit;
     if (c == nullptr || c->removed_) {
         return;
     }

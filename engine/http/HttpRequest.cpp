@@ -79,6 +79,14 @@ void HttpRequest::SetTimeout(int seconds) {
     timeoutSeconds_ = seconds;
 }
 
+void HttpRequest::SetStallTimeout(int seconds) {
+    stallSeconds_ = seconds;
+}
+
+void HttpRequest::SetMaxBodyBytes(std::uint64_t bytes) {
+    maxBodyBytes_ = bytes;
+}
+
 void HttpRequest::Fail(std::string text) {
     done_ = true;
     networkError_ = true;
@@ -112,6 +120,15 @@ void HttpRequest::Send() {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     if (timeoutSeconds_ > 0) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds_) * 1000L);
+    }
+    if (stallSeconds_ > 0) {
+        // Below one byte a second for the whole period: nothing came at all.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds_));
+    }
+    if (maxBodyBytes_ > 0) {
+        // Refuses early what announces its size; the write callback holds the line for the rest.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
     }
     switch (method_) {
         case Method::Get:
@@ -183,7 +200,10 @@ void HttpRequest::Finish(int curlResult) {
     }
     done_ = true;
     const auto result = static_cast<CURLcode>(curlResult);
-    if (result != CURLE_OK) {
+    if (bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+        networkError_ = true;
+        error_ = "The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes";
+    } else if (result != CURLE_OK) {
         networkError_ = true;
         error_ = curl_->errorBuffer[0] != '\0' ? std::string(curl_->errorBuffer) : curl_easy_strerror(result);
     } else if (status_ >= 400) {
@@ -214,9 +234,14 @@ void HttpRequest::OnHeaderLine(std::string_view line) {
                                   std::string(Trim(line.substr(colon + 1))));
 }
 
-void HttpRequest::OnBodyBytes(const char* data, std::size_t size) {
+bool HttpRequest::OnBodyBytes(const char* data, std::size_t size) {
+    if (maxBodyBytes_ > 0 && size > maxBodyBytes_ - bytesReceived_) {
+        bodyTooLarge_ = true;
+        return false;
+    }
     body_.append(data, size);
     bytesReceived_ += size;
+    return true;
 }
 
 std::optional<std::string> HttpRequest::ResponseHeader(std::string_view name) const {
@@ -262,8 +287,8 @@ std::string HttpRequest::EncodeForm(const Fields& fields) {
 }
 
 size_t HttpRequestCallbacks::Body(char* data, size_t size, size_t count, void* user) {
-    static_cast<HttpRequest*>(user)->OnBodyBytes(data, size * count);
-    return size * count;
+    // Returning fewer bytes than given makes libcurl end the transfer with a write error.
+    return static_cast<HttpRequest*>(user)->OnBodyBytes(data, size * count) ? size * count : 0;
 }
 
 size_t HttpRequestCallbacks::Header(char* data, size_t size, size_t count, void* user) {

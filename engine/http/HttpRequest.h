@@ -31,6 +31,12 @@ public:
     void SetHeader(std::string name, std::string value);
     // Limit of the whole exchange in seconds; 0 or less means no limit.
     void SetTimeout(int seconds);
+    // The transfer fails with a network error when no body byte has arrived for this many
+    // seconds (a connection that went silent); 0 or less means no such limit.
+    void SetStallTimeout(int seconds);
+    // The transfer fails with a network error as soon as its body would pass this many bytes,
+    // so a hostile or broken server cannot fill the memory; 0 means no limit.
+    void SetMaxBodyBytes(std::uint64_t bytes);
 
     // Starts the transfer. A request that cannot start is done at once with a network error.
     // A request is sent once; later calls change nothing.
@@ -76,7 +82,8 @@ private:
     void Finish(int curlResult);
     void Fail(std::string text);
     void OnHeaderLine(std::string_view line);
-    void OnBodyBytes(const char* data, std::size_t size);
+    // False when the bytes would pass the body limit: the transfer is then cut off.
+    bool OnBodyBytes(const char* data, std::size_t size);
 
     Method method_;
     std::string url_;
@@ -85,6 +92,9 @@ private:
     bool hasBody_ = false;
     Fields requestHeaders_;
     int timeoutSeconds_ = 0;
+    int stallSeconds_ = 0;
+    std::uint64_t maxBodyBytes_ = 0;
+    bool bodyTooLarge_ = false;
 
     bool sent_ = false;
     bool done_ = false;

@@ -83,6 +83,9 @@ int TranslateButton(Uint8 b) {
 
 }  // namespace
 
+// GPU textures and the offscreen target share this format.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
 struct Renderer::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // offscreen target
@@ -138,7 +141,8 @@ struct Renderer::Impl {
             }
         }
         if (t == nullptr) {
-            t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex.width(),
+            // In the target's own format: the software renderer then blends with its fast blitters.
+            t = SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, tex.width(),
                                   tex.height());
             if (t == nullptr) {
                 Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
@@ -147,7 +151,16 @@ struct Renderer::Impl {
             }
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         }
-        SDL_UpdateTexture(t, nullptr, tex.pixels().data(), tex.width() * 4);
+        const int pitch = tex.width() * 4;
+        std::vector<std::uint8_t> converted(tex.pixels().size());
+        if (SDL_ConvertPixels(tex.width(), tex.height(), SDL_PIXELFORMAT_RGBA32, tex.pixels().data(), pitch,
+                              kTextureFormat, converted.data(), pitch) != 0) {
+            Log::Error("cannot convert texture '" + tex.name() + "': " + sdl::LastError());
+            SDL_DestroyTexture(t);
+            textures.erase(tex.id());
+            return nullptr;
+        }
+        SDL_UpdateTexture(t, nullptr, converted.data(), pitch);
         SDL_SetTextureScaleMode(
             t, tex.filter() == Texture::Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         textures[tex.id()] = {tex.weak_from_this(), tex.version(), t};
@@ -227,7 +240,7 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(int width, int heigh
                           " is out of range");
     }
     auto impl = std::make_unique<Impl>();
-    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
     if (impl->surface == nullptr) {
         return R::Failure("cannot create an offscreen surface: " + sdl::LastError());
     }
@@ -278,6 +291,7 @@ void Renderer::BeginFrame(Color clear) {
     SDL_RenderClear(impl_->renderer);
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     inFrame_ = true;
+    exposed_ = false;
 }
 
 void Renderer::EndFrame() {
@@ -303,11 +317,20 @@ void Renderer::FillRect(const RectF& rect, Color color) {
 
 namespace {
 
-// SDL's software renderer draws a pair of triangles that forms an axis-aligned rectangle as a
-// rotated copy, and turns textures that are a quarter turned (u along the screen's y axis) the
-// wrong way. Such quads are drawn as four triangles around their centre instead, which takes the
-// exact triangle path; every other quad keeps the fast path.
-bool IsQuarterTurnedQuad(const std::vector<SDL_Vertex>& v, const int* tri, int quad[4]) {
+// SDL's software renderer turns a pair of triangles that forms an axis-aligned rectangle into a
+// rectangle copy or fill, several times faster per pixel than its triangle path, but only when
+// the second triangle holds the top-left and bottom-right corners. So every such quad goes out
+// top-left first (TL TR BR, BR BL TL) with its corners on whole pixels: neighbours then share
+// their edges exactly and leave no seam. The rectangle copy turns a texture that is a quarter
+// turned (u along the screen's y axis) the wrong way; such quads are drawn as four triangles
+// around their centre instead, which takes the exact triangle path.
+struct QuadCorners {
+    int tl, tr, br, bl;
+};
+
+// Whether two triangles (six indices) cover an axis-aligned rectangle, split along a diagonal.
+bool FindAxisAlignedQuad(const std::vector<SDL_Vertex>& v, const int* tri, QuadCorners& out) {
+    int quad[4];
     int count = 0;
     for (int i = 0; i < 6; ++i) {
         if (std::find(quad, quad + count, tri[i]) == quad + count) {
@@ -317,72 +340,165 @@ bool IsQuarterTurnedQuad(const std::vector<SDL_Vertex>& v, const int* tri, int q
             quad[count++] = tri[i];
         }
     }
-    if (count != 4) {
+    if (count != 4 || tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2] || tri[3] == tri[4] ||
+        tri[4] == tri[5] || tri[3] == tri[5]) {
         return false;
     }
-    // Axis-aligned: each corner shares its x with one other corner and its y with another.
-    for (int i = 0; i < 4; ++i) {
-        int sameX = 0;
-        int sameY = 0;
-        for (int j = 0; j < 4; ++j) {
-            if (j != i) {
-                sameX += v[quad[i]].position.x == v[quad[j]].position.x;
-                sameY += v[quad[i]].position.y == v[quad[j]].position.y;
-            }
-        }
-        if (sameX != 1 || sameY != 1) {
+    float minX = v[quad[0]].position.x;
+    float maxX = minX;
+    float minY = v[quad[0]].position.y;
+    float maxY = minY;
+    for (int k : quad) {
+        minX = std::min(minX, v[k].position.x);
+        maxX = std::max(maxX, v[k].position.x);
+        minY = std::min(minY, v[k].position.y);
+        maxY = std::max(maxY, v[k].position.y);
+    }
+    if (!(minX < maxX) || !(minY < maxY)) {
+        return false;
+    }
+    int corner[4] = {-1, -1, -1, -1};  // tl, tr, bl, br
+    for (int k : quad) {
+        const SDL_FPoint p = v[k].position;
+        if ((p.x != minX && p.x != maxX) || (p.y != minY && p.y != maxY)) {
             return false;
         }
+        const int slot = (p.x == maxX ? 1 : 0) + (p.y == maxY ? 2 : 0);
+        if (corner[slot] >= 0) {
+            return false;
+        }
+        corner[slot] = k;
     }
-    // Quarter turned: along a horizontal edge u stays and v changes.
-    for (int j = 1; j < 4; ++j) {
-        const SDL_Vertex& a = v[quad[0]];
-        const SDL_Vertex& b = v[quad[j]];
-        if (a.position.y == b.position.y) {
-            return a.tex_coord.x == b.tex_coord.x && a.tex_coord.y != b.tex_coord.y;
+    // The corners both triangles share must be a diagonal, or the two would overlap.
+    int shared[2];
+    int sharedCount = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::find(tri + 3, tri + 6, tri[i]) != tri + 6 && sharedCount < 2) {
+            shared[sharedCount++] = tri[i];
         }
     }
-    return false;
+    if (sharedCount != 2 || v[shared[0]].position.x == v[shared[1]].position.x ||
+        v[shared[0]].position.y == v[shared[1]].position.y) {
+        return false;
+    }
+    out = QuadCorners{corner[0], corner[1], corner[3], corner[2]};
+    return true;
 }
 
-std::vector<int> SplitQuarterTurnedQuads(std::vector<SDL_Vertex>& v, const std::vector<int>& indices,
-                                         int count) {
+// Along the top edge u stays and v changes.
+bool IsQuarterTurned(const std::vector<SDL_Vertex>& v, const QuadCorners& q) {
+    const SDL_Vertex& a = v[q.tl];
+    const SDL_Vertex& b = v[q.tr];
+    return a.tex_coord.x == b.tex_coord.x && a.tex_coord.y != b.tex_coord.y;
+}
+
+void AddCentreFan(std::vector<SDL_Vertex>& v, const QuadCorners& q, std::vector<int>& out) {
+    const int ring[4] = {q.tl, q.tr, q.br, q.bl};
+    SDL_Vertex centre{};
+    float r = 0, g = 0, b = 0, a = 0;
+    for (int k : ring) {
+        centre.position.x += v[k].position.x / 4;
+        centre.position.y += v[k].position.y / 4;
+        centre.tex_coord.x += v[k].tex_coord.x / 4;
+        centre.tex_coord.y += v[k].tex_coord.y / 4;
+        r += v[k].color.r / 4.0f;
+        g += v[k].color.g / 4.0f;
+        b += v[k].color.b / 4.0f;
+        a += v[k].color.a / 4.0f;
+    }
+    centre.color = SDL_Color{static_cast<Uint8>(std::lround(r)), static_cast<Uint8>(std::lround(g)),
+                             static_cast<Uint8>(std::lround(b)), static_cast<Uint8>(std::lround(a))};
+    const int c = static_cast<int>(v.size());
+    v.push_back(centre);
+    for (int k = 0; k < 4; ++k) {
+        out.insert(out.end(), {ring[k], ring[(k + 1) % 4], c});
+    }
+}
+
+// An opaque rectangle straight into the offscreen surface, within the renderer's clip. SDL's own
+// surface fill streams past the cache and is several times slower for rectangles a few dozen
+// pixels wide, the size of most of a board's cells.
+void FillOpaque(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Rect rect, SDL_Color c) {
+    SDL_RenderFlush(renderer);  // what was queued before lies below
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (SDL_IntersectRect(&bounds, &clip, &bounds) == SDL_FALSE) {
+            return;
+        }
+    }
+    if (SDL_IntersectRect(&rect, &bounds, &rect) == SDL_FALSE) {
+        return;
+    }
+    const Uint32 pixel = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
+    auto* row = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(rect.y) * surface->pitch;
+    for (int y = 0; y < rect.h; ++y, row += surface->pitch) {
+        Uint32* first = reinterpret_cast<Uint32*>(row) + rect.x;
+        std::fill(first, first + rect.w, pixel);
+    }
+}
+
+bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Draws triangles by index: axis-aligned quads rearranged and snapped (see above), those of one
+// plain colour as rectangle fills (opaque ones without blending, the fastest fill there is), any
+// other triangles as they are. May add vertices (the centres of quarter-turned quads).
+// `surface` is the offscreen target, null for a window.
+void DrawArranged(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture, std::vector<SDL_Vertex>& v,
+                  const std::vector<int>& indices, int count) {
     std::vector<int> out;
     out.reserve(static_cast<std::size_t>(count));
+    auto flush = [&] {
+        if (!out.empty()) {
+            SDL_RenderGeometry(renderer, texture, v.data(), static_cast<int>(v.size()), out.data(),
+                               static_cast<int>(out.size()));
+            out.clear();
+        }
+    };
     int i = 0;
     for (; i + 6 <= count; i += 6) {
-        int quad[4];
-        if (!IsQuarterTurnedQuad(v, &indices[i], quad)) {
+        QuadCorners q{};
+        if (!FindAxisAlignedQuad(v, &indices[static_cast<std::size_t>(i)], q)) {
             out.insert(out.end(), indices.begin() + i, indices.begin() + i + 6);
             continue;
         }
-        SDL_Vertex centre{};
-        float r = 0, g = 0, b = 0, a = 0;
-        for (int k : quad) {
-            centre.position.x += v[k].position.x / 4;
-            centre.position.y += v[k].position.y / 4;
-            centre.tex_coord.x += v[k].tex_coord.x / 4;
-            centre.tex_coord.y += v[k].tex_coord.y / 4;
-            r += v[k].color.r / 4.0f;
-            g += v[k].color.g / 4.0f;
-            b += v[k].color.b / 4.0f;
-            a += v[k].color.a / 4.0f;
+        // Corners shared with a neighbouring quad round the same way, so snapping in place is safe.
+        for (int k : {q.tl, q.tr, q.br, q.bl}) {
+            v[k].position.x = std::round(v[k].position.x);
+            v[k].position.y = std::round(v[k].position.y);
         }
-        centre.color = SDL_Color{static_cast<Uint8>(std::lround(r)), static_cast<Uint8>(std::lround(g)),
-                                 static_cast<Uint8>(std::lround(b)), static_cast<Uint8>(std::lround(a))};
-        const int c = static_cast<int>(v.size());
-        v.push_back(centre);
-        // Corners in order around the rectangle: sort by angle about the centre.
-        std::sort(quad, quad + 4, [&](int p, int q) {
-            return std::atan2(v[p].position.y - centre.position.y, v[p].position.x - centre.position.x) <
-                   std::atan2(v[q].position.y - centre.position.y, v[q].position.x - centre.position.x);
-        });
-        for (int k = 0; k < 4; ++k) {
-            out.insert(out.end(), {quad[k], quad[(k + 1) % 4], c});
+        if (v[q.tl].position.x == v[q.br].position.x || v[q.tl].position.y == v[q.br].position.y) {
+            continue;  // thinner than half a pixel: covers no pixel centre
+        }
+        const SDL_Color c = v[q.tl].color;
+        if (texture == nullptr && SameColor(c, v[q.tr].color) && SameColor(c, v[q.br].color) &&
+            SameColor(c, v[q.bl].color)) {
+            flush();
+            const int x = static_cast<int>(v[q.tl].position.x);
+            const int y = static_cast<int>(v[q.tl].position.y);
+            const SDL_Rect rect{x, y, static_cast<int>(v[q.br].position.x) - x,
+                                static_cast<int>(v[q.br].position.y) - y};
+            if (c.a == 255 && surface != nullptr) {
+                FillOpaque(renderer, surface, rect, c);
+                continue;
+            }
+            SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer, &rect);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            continue;
+        }
+        if (texture != nullptr && IsQuarterTurned(v, q)) {
+            AddCentreFan(v, q, out);
+        } else {
+            out.insert(out.end(), {q.tl, q.tr, q.br, q.br, q.bl, q.tl});
         }
     }
     out.insert(out.end(), indices.begin() + i, indices.begin() + count);
-    return out;
+    flush();
 }
 
 }  // namespace
@@ -502,13 +618,7 @@ void Renderer::DrawMesh(const Texture* texture, const std::vector<Vertex>& verti
         }
     }
     const int count = static_cast<int>(indices.size() / 3 * 3);
-    if (t == nullptr) {
-        SDL_RenderGeometry(impl_->renderer, t, v.data(), n, indices.data(), count);
-        return;
-    }
-    std::vector<int> split = SplitQuarterTurnedQuads(v, indices, count);
-    SDL_RenderGeometry(impl_->renderer, t, v.data(), static_cast<int>(v.size()), split.data(),
-                       static_cast<int>(split.size()));
+    DrawArranged(impl_->renderer, impl_->surface, t, v, indices, count);
 }
 
 void Renderer::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, Color color) {
@@ -676,6 +786,10 @@ void Renderer::PollEvents(std::vector<InputEvent>& out) {
                 e.text = ev.text.text;
                 break;
             case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    exposed_ = true;
+                }
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     e.type = T::WindowResized;
                     e.width = width();

@@ -58,6 +58,9 @@ public:
     void BeginFrame(Color clear = Color::black());
     void EndFrame();
     bool inFrame() const { return inFrame_; }
+    // Whether the window showed, grew or was uncovered since the last BeginFrame, so its
+    // picture must be drawn again even when nothing in it changed.
+    bool exposed() const { return exposed_; }
 
     void FillRect(const RectF& rect, Color color);
     // Any convex quadrilateral, corners in order.
@@ -98,6 +101,7 @@ private:
     std::vector<InputEvent> injected_;
     std::vector<RectF> clips_;
     bool inFrame_ = false;
+    bool exposed_ = true;
 };
 
 }  // namespace engine

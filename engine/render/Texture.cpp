@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/core/SceneChanges.h"
 #include "engine/render/SdlSupport.h"
 
 namespace engine {
@@ -81,6 +82,11 @@ Result<std::shared_ptr<Texture>> Texture::Decode(std::string_view bytes, std::st
     return FromSurface(surface, "decode", std::move(name));
 }
 
+void Texture::Changed() {
+    ++version_;
+    SceneChanges::PictureChanged();
+}
+
 Color32 Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return {};
@@ -100,7 +106,7 @@ void Texture::SetPixel(int x, int y, Color32 color) {
     pixels_[i + 1] = color.g;
     pixels_[i + 2] = color.b;
     pixels_[i + 3] = color.a;
-    ++version_;
+    Changed();
 }
 
 bool Texture::SetPixels(const std::vector<std::uint8_t>& rgba) {
@@ -108,14 +114,14 @@ bool Texture::SetPixels(const std::vector<std::uint8_t>& rgba) {
         return false;
     }
     pixels_ = rgba;
-    ++version_;
+    Changed();
     return true;
 }
 
 void Texture::SetFilter(Filter filter) {
     if (filter != filter_) {
         filter_ = filter;
-        ++version_;
+        Changed();
     }
 }
 

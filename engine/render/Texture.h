@@ -60,6 +60,8 @@ public:
 
 private:
     Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name);
+    // A new version: renderers upload again, the next frame is drawn.
+    void Changed();
 
     std::string name_;
     int width_;

@@ -67,7 +67,11 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::SetScaleFactor(float value) {
-    scaleFactor_ = value > 0.0f ? value : 1.0f;
+    const float next = value > 0.0f ? value : 1.0f;
+    if (next != scaleFactor_) {
+        scaleFactor_ = next;
+        SceneChanges::PictureChanged();
+    }
 }
 
 RectTransform* Canvas::rectTransform() const {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneChanges.h"
 
 namespace engine {
 
@@ -23,19 +24,39 @@ public:
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
     RenderMode renderMode() const { return renderMode_; }
-    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    void SetRenderMode(RenderMode mode) {
+        if (mode != renderMode_) {
+            renderMode_ = mode;
+            SceneChanges::HierarchyChanged();
+        }
+    }
     // Root canvases draw by ascending sorting order (then in scene order); a nested canvas with
     // overrideSorting is drawn with its own order among the root canvases.
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order) {
+        if (order != sortingOrder_) {
+            sortingOrder_ = order;
+            SceneChanges::HierarchyChanged();
+        }
+    }
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    void SetOverrideSorting(bool value) {
+        if (value != overrideSorting_) {
+            overrideSorting_ = value;
+            SceneChanges::HierarchyChanged();
+        }
+    }
 
     // Scale factor of the root canvas (set by its scaler); nested canvases report their root's.
     float scaleFactor() const;
     void SetScaleFactor(float value);
     float referencePixelsPerUnit() const { return referencePixelsPerUnit_; }
-    void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit_ = value; }
+    void SetReferencePixelsPerUnit(float value) {
+        if (value != referencePixelsPerUnit_) {
+            referencePixelsPerUnit_ = value;
+            SceneChanges::PictureChanged();
+        }
+    }
 
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;

@@ -4,13 +4,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 void CanvasGroup::SetAlpha(float value) {
-    alpha_ = std::clamp(value, 0.0f, 1.0f);
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    if (clamped != alpha_) {
+        alpha_ = clamped;
+        SceneChanges::PictureChanged();
+    }
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool value) {
+    if (value != ignoreParentGroups_) {
+        ignoreParentGroups_ = value;
+        SceneChanges::PictureChanged();
+    }
 }
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* go) {

@@ -25,8 +25,10 @@ struct CanvasDrawEntry {
 class CanvasWalker {
 public:
     // Every active graphic under an active root canvas; also gives each graphic its depth (its
-    // index in the list; -1 for graphics not listed is left to the caller).
-    static std::vector<CanvasDrawEntry> Collect();
+    // index in the list; -1 for graphics not listed is left to the caller). The list is kept
+    // until the hierarchy changes (its alphas and clips until anything drawn changes); it is
+    // valid until the scene next changes, so callers that run handlers take a copy.
+    static const std::vector<CanvasDrawEntry>& Collect();
     // The root canvases (and nested ones that override sorting), in drawing order.
     static std::vector<Canvas*> DrawOrderCanvases();
 };

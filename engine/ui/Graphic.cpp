@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -44,9 +45,11 @@ Canvas* Graphic::canvas() const {
 
 void Graphic::SetVerticesDirty() {
     verticesDirty_ = true;
+    SceneChanges::PictureChanged();
 }
 
 void Graphic::SetLayoutDirty() {
+    SceneChanges::PictureChanged();
     if (RectTransform* rt = rectTransform()) {
         LayoutRebuilder::MarkLayoutForRebuild(rt);
     }
@@ -87,10 +90,11 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
     vh.Clear();
     Rect r = GetPixelAdjustedRect();
     Color32 c = ToColor32(color_);
-    vh.AddVert({r.xMin(), r.yMin(), 0.0f}, c, {0.0f, 0.0f});
+    // Top-left first (y is up here), the order the renderer draws fastest.
     vh.AddVert({r.xMin(), r.yMax(), 0.0f}, c, {0.0f, 1.0f});
     vh.AddVert({r.xMax(), r.yMax(), 0.0f}, c, {1.0f, 1.0f});
     vh.AddVert({r.xMax(), r.yMin(), 0.0f}, c, {1.0f, 0.0f});
+    vh.AddVert({r.xMin(), r.yMin(), 0.0f}, c, {0.0f, 0.0f});
     vh.AddTriangle(0, 1, 2);
     vh.AddTriangle(2, 3, 0);
 }
@@ -155,14 +159,21 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
     }
     crossFadeTween_.Kill();
     if (duration <= 0.0f || !gameObject()->activeInHierarchy()) {
-        crossFade_ = end;
+        SetCrossFade(end);
         return;
     }
     crossFadeTween_ =
         Tween::To(
-            this, [this] { return crossFade_; }, [this](Color c) { crossFade_ = c; }, end, duration)
+            this, [this] { return crossFade_; }, [this](Color c) { SetCrossFade(c); }, end, duration)
             .SetEase(Ease::Linear)
             .SetUpdate(ignoreTimeScale);
+}
+
+void Graphic::SetCrossFade(Color value) {
+    if (!(value == crossFade_)) {
+        crossFade_ = value;
+        SceneChanges::PictureChanged();
+    }
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {

@@ -91,6 +91,8 @@ protected:
     Color color_ = Color::white();
 
 private:
+    void SetCrossFade(Color value);
+
     bool raycastTarget_ = true;
     bool verticesDirty_ = true;
     int depth_ = -1;

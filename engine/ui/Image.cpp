@@ -63,7 +63,11 @@ float Image::pixelsPerUnit() const {
 
 std::shared_ptr<const Texture> Image::mainTexture() const {
     const auto& s = activeSprite();
-    return s ? s->texture() : nullptr;
+    // A plain white sprite only carries the colour: the mesh is drawn untextured (a fill).
+    if (!s || s == WhiteSprite()) {
+        return nullptr;
+    }
+    return s->texture();
 }
 
 void Image::OnPopulateMesh(VertexHelper& vh) {
@@ -98,10 +102,11 @@ void Image::PopulateSimple(VertexHelper& vh, const Sprite& sprite) {
     }
     UVRect uv = sprite.OuterUV();
     Color32 c = ToColor32(color_);
-    vh.AddVert({r.xMin(), r.yMin(), 0}, c, {uv.xMin, uv.yMin});
+    // Top-left first (y is up here), the order the renderer draws fastest.
     vh.AddVert({r.xMin(), r.yMax(), 0}, c, {uv.xMin, uv.yMax});
     vh.AddVert({r.xMax(), r.yMax(), 0}, c, {uv.xMax, uv.yMax});
     vh.AddVert({r.xMax(), r.yMin(), 0}, c, {uv.xMax, uv.yMin});
+    vh.AddVert({r.xMin(), r.yMin(), 0}, c, {uv.xMin, uv.yMin});
     vh.AddTriangle(0, 1, 2);
     vh.AddTriangle(2, 3, 0);
 }
@@ -141,10 +146,10 @@ void Image::PopulateSliced(VertexHelper& vh, const Sprite& sprite) {
                 continue;
             }
             int start = vh.currentVertCount();
-            vh.AddVert({xs[x], ys[y], 0}, c, {us[x], vs[y]});
             vh.AddVert({xs[x], ys[y + 1], 0}, c, {us[x], vs[y + 1]});
             vh.AddVert({xs[x + 1], ys[y + 1], 0}, c, {us[x + 1], vs[y + 1]});
             vh.AddVert({xs[x + 1], ys[y], 0}, c, {us[x + 1], vs[y]});
+            vh.AddVert({xs[x], ys[y], 0}, c, {us[x], vs[y]});
             vh.AddTriangle(start, start + 1, start + 2);
             vh.AddTriangle(start + 2, start + 3, start);
         }

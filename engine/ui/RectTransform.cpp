@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -87,6 +88,7 @@ void RectTransform::Refresh(const Rect& oldRect, bool keepAnchored) {
     if (now == oldRect) {
         return;
     }
+    SceneChanges::PictureChanged();
     bool sizeChanged = !(now.size() == oldRect.size());
     // Children first, so a listener sees a consistent subtree.
     for (Transform* child : children()) {

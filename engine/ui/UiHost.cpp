@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRegistry.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/ui/WorldRenderers.h"
 
 namespace engine {
 
@@ -124,9 +126,37 @@ void UiHost::CanvasStep() {
     CanvasUpdateRegistry::PerformUpdate();
 }
 
+bool UiHost::PictureMayHaveChanged() const {
+    return renderer_->exposed() || SceneChanges::pictureVersion() != drawnPicture_ ||
+           WorldRenderers::AnyEnabled();
+}
+
 void UiHost::RenderStep() {
+    if (options_.headless && !options_.drawHeadlessFrames) {
+        return;
+    }
+    if (PictureMayHaveChanged()) {
+        Draw();
+        renderer_->EndFrame();
+    }
+}
+
+// Starts a frame in the target and draws the scene; the caller ends the frame.
+void UiHost::Draw() {
+    // Taken first: a mesh rebuilt while drawing counts for the next frame.
+    drawnPicture_ = SceneChanges::pictureVersion();
     renderer_->BeginFrame(options_.clearColor);
     UiRenderer::Draw(*renderer_);
+    ++framesDrawn_;
+}
+
+void UiHost::DrawNow() {
+    if (FrameLoop::InFrame()) {
+        Log::Error("UiHost: DrawNow cannot run while a frame runs");
+        return;
+    }
+    CanvasStep();
+    Draw();
     renderer_->EndFrame();
 }
 
@@ -168,8 +198,7 @@ Status UiHost::SaveScreenshot(const std::string& path) {
         return Status::Failure("UiHost: a screenshot cannot be taken while a frame runs");
     }
     CanvasStep();
-    renderer_->BeginFrame(options_.clearColor);
-    UiRenderer::Draw(*renderer_);
+    Draw();
     Status s = renderer_->SaveScreenshot(path);
     renderer_->EndFrame();
     return s;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct UiHostOptions {
     Color clearColor = Color::black();
     // Seconds per frame when running headless (a fixed step keeps runs reproducible).
     double headlessFrameSeconds = 1.0 / 60.0;
+    // Headless frames are not drawn unless asked (SaveScreenshot, DrawNow); this draws every
+    // frame whose picture changed, as a window does.
+    bool drawHeadlessFrames = false;
 };
 
 // What the app runs the UI with: a window or an offscreen target, the platform events turned
@@ -29,7 +33,9 @@ struct UiHostOptions {
 // can write the current frame to a PNG at any time.
 //
 // Frame order added to the loop: input and pointer events (EarlyUpdate), canvas update
-// (PostLateUpdate), drawing (Render).
+// (PostLateUpdate), drawing (Render). A frame draws only when its picture may differ from the
+// last one drawn (SceneChanges, a window uncovered, a world renderer running); otherwise the
+// window keeps showing the previous picture.
 class UiHost {
 public:
     // Makes the renderer, registers the UI components and loaders, and a frame loop when there
@@ -51,6 +57,11 @@ public:
 
     // Draws the current scene now and writes it as PNG (atomically); the frame is not advanced.
     Status SaveScreenshot(const std::string& path);
+    // Draws the current scene into the target now (headless: read it with renderer().ReadPixels());
+    // the frame is not advanced.
+    void DrawNow();
+    // Frames drawn into the target so far (by the frame loop or on request).
+    int framesDrawn() const { return framesDrawn_; }
 
     // Pointer injection through the renderer's event queue, the path real events take; the
     // events are handled in the next frame's input step. Points are in the canvas's world space
@@ -71,6 +82,8 @@ private:
     void InputStep();
     void CanvasStep();
     void RenderStep();
+    bool PictureMayHaveChanged() const;
+    void Draw();
     void Inject(int type, Vector2 canvasPoint, int finger);
 
     UiHostOptions options_;
@@ -78,6 +91,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::vector<int> systems_;
     bool windowClosed_ = false;
+    std::uint64_t drawnPicture_ = 0;  // SceneChanges::pictureVersion() of the last picture drawn
+    int framesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -77,6 +77,12 @@ std::vector<IWorldRenderer*> WorldRenderers::OutsideCanvases() {
     return out;
 }
 
+bool WorldRenderers::AnyEnabled() {
+    return std::any_of(List().begin(), List().end(), [](const Ref<Component>& r) {
+        return r.get() != nullptr && r.get()->isActiveAndEnabled();
+    });
+}
+
 void WorldRenderers::Draw(Renderer& renderer, bool insideCanvas) {
     auto snapshot = List();
     float w = static_cast<float>(renderer.width());

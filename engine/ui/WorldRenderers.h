@@ -43,6 +43,9 @@ class WorldRenderers {
 public:
     static void Register(Component* component);
     static void Unregister(Component* component);
+    // Whether any renderer is enabled: they move on their own (particles), so every frame with
+    // one is drawn.
+    static bool AnyEnabled();
     // Draws the renderers of one kind: below a canvas or not.
     static void Draw(Renderer& renderer, bool insideCanvas);
     // The view for a component in a target of the given size.

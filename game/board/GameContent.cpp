@@ -71,8 +71,8 @@ engine::GameObject* GameContent::MakeCell(engine::Transform* parent) {
 void GameContent::BuildGrid() {
     const ObjectMap* line = LevelChoice::Line(Map::listObjectMap, level_);
     if (line == nullptr) {
-        engine::Log::Error("GameContent: level " + NumberToText(level_) + " is not in the level file (" +
-                           std::to_string(Map::listObjectMap.size()) + " lines); the board stays empty");
+        engine::Log::Error("GameContent: " + LevelChoice::WhyMissing(Map::listObjectMap, level_) +
+                           "; the board stays empty");
         return;
     }
     built_ = true;

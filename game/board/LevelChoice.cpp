@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Random.h"
+#include "shell/NumberText.h"
 
 double LevelChoice::Choose(double unlocked, std::size_t lineCount) {
     const auto count = static_cast<int>(lineCount);
@@ -27,5 +28,17 @@ const ObjectMap* LevelChoice::Line(const std::vector<ObjectMap>& lines, double l
     if (index < 0 || index >= static_cast<double>(lines.size())) {
         return nullptr;
     }
-    return &lines[static_cast<std::size_t>(index)];
+    const ObjectMap& line = lines[static_cast<std::size_t>(index)];
+    return line.playable() ? &line : nullptr;
+}
+
+std::string LevelChoice::WhyMissing(const std::vector<ObjectMap>& lines, double level) {
+    const std::string name = "level " + NumberToText(level);
+    if (std::isfinite(level) && level >= 1 && std::floor(level) - 1 < static_cast<double>(lines.size())) {
+        const ObjectMap& line = lines[static_cast<std::size_t>(std::floor(level) - 1)];
+        if (!line.playable()) {
+            return name + " was left out of the level file (" + line.fault + ")";
+        }
+    }
+    return name + " is not in the level file (" + std::to_string(lines.size()) + " lines)";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "game/level/ObjectMap.h"
@@ -15,8 +16,12 @@ public:
     // the file is empty).
     static double Choose(double unlocked, std::size_t lineCount);
 
-    // Level k is line k of the file, at index k - 1; null when there is no such line.
+    // Level k is line k of the file, at index k - 1; null when there is no such line or the
+    // line was dropped as unplayable.
     static const ObjectMap* Line(const std::vector<ObjectMap>& lines, double level);
+
+    // Why Line gives nothing for `level`, for the log.
+    static std::string WhyMissing(const std::vector<ObjectMap>& lines, double level);
 
     // The first level of the random range.
     static constexpr int kFirstRandomLevel = 500;

@@ -1,6 +1,7 @@
 #include "game/board/RouteBoard.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/board/RouteSteps.h"
 
@@ -212,6 +213,9 @@ void RouteBoard::StepBack() {
     route_.pop_back();
     if (route_.size() == 1) {
         RemovePipe(route_.front());
+    } else if (std::optional<RouteStep> entered = RouteSteps::FromWord(directions_.back())) {
+        // The cell left behind becomes the head again and looks like one: an end cap.
+        PaintPipe(route_.back(), curColor_, RouteSteps::HeadPiece(*entered));
     }
 }
 

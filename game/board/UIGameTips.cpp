@@ -151,10 +151,10 @@ void UIGameTips::CreateLevelTips(const ObjectMap& level) {
             cell->tipsLineNum = v;
             cell->pipeType = PipeType::none;
             colour = v;
-        } else if (v <= -100) {
-            cell->tipsLineNum = std::abs(v) % 100;
+        } else if (ObjectMap::SolutionColour(v) != 0) {
+            cell->tipsLineNum = ObjectMap::SolutionOrder(v);
             cell->pipeType = PipeType::normal;
-            colour = std::abs(v) / 100;
+            colour = ObjectMap::SolutionColour(v);
         } else {
             continue;
         }

@@ -1,6 +1,9 @@
 #include "game/level/Map.h"
 
+#include <cstring>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -11,39 +14,50 @@ namespace {
 // Calls `line` for every line of `text`, the way a line reader sees them.
 template <class F>
 void ForEachLine(std::string_view text, F&& line) {
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", begin);
-        if (end == std::string_view::npos) {
-            line(text.substr(begin));
+    const char* const data = text.data();
+    const char* const stop = data + text.size();
+    const char* begin = data;
+    while (begin < stop) {
+        // Line feeds end nearly every line; a carriage return before one is looked for in the
+        // line alone.
+        const auto* feed = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(stop - begin)));
+        const char* end = feed != nullptr ? feed : stop;
+        const auto* ret = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(end - begin)));
+        if (ret != nullptr) {
+            end = ret;
+        }
+        line(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+        if (end == stop) {
             return;
         }
-        line(text.substr(begin, end - begin));
         begin = end + 1;
-        if (text[end] == '\r' && begin < text.size() && text[begin] == '\n') {
+        if (*end == '\r' && begin < stop && *begin == '\n') {
             ++begin;
         }
     }
+}
+
+std::string FileName() {
+    return "level file \"" + Map::fileMapPath + "\"";
 }
 
 }  // namespace
 
 engine::Result<std::vector<ObjectMap>> Map::ParseLevels(std::string_view text) {
     std::vector<ObjectMap> levels;
-    std::string error;
-    ForEachLine(text, [&](std::string_view line) {
-        if (!error.empty()) {
-            return;
-        }
+    // A line of a 9 x 9 level takes at least 162 characters; smaller levels take fewer.
+    levels.reserve(text.size() / 100 + 1);
+    ForEachLine(text, [&levels](std::string_view line) {
         engine::Result<ObjectMap> level = ObjectMap::Parse(line);
-        if (!level) {
-            error = "line " + std::to_string(levels.size() + 1) + ", " + level.error();
-            return;
+        if (level) {
+            levels.push_back(std::move(level).value());
+        } else {
+            levels.push_back(
+                ObjectMap::Dropped("line " + std::to_string(levels.size() + 1) + ": " + level.error()));
         }
-        levels.push_back(std::move(level).value());
     });
-    if (!error.empty()) {
-        return engine::Result<std::vector<ObjectMap>>::Failure(std::move(error));
+    if (levels.empty()) {
+        return engine::Result<std::vector<ObjectMap>>::Failure("the file is empty");
     }
     return levels;
 }
@@ -51,7 +65,20 @@ engine::Result<std::vector<ObjectMap>> Map::ParseLevels(std::string_view text) {
 engine::Status Map::LoadMapFromText(std::string_view text) {
     engine::Result<std::vector<ObjectMap>> levels = ParseLevels(text);
     if (!levels) {
-        std::string error = "level file \"" + fileMapPath + "\": " + levels.error();
+        std::string error = FileName() + ": " + levels.error() + "; there is no level to play";
+        engine::Log::Error(error);
+        return engine::Status::Failure(std::move(error));
+    }
+    std::size_t playable = 0;
+    for (const ObjectMap& level : levels.value()) {
+        if (level.playable()) {
+            ++playable;
+        } else {
+            engine::Log::Error(FileName() + " " + level.fault + "; that level is left out");
+        }
+    }
+    if (playable == 0) {
+        std::string error = FileName() + ": no line is a playable level";
         engine::Log::Error(error);
         return engine::Status::Failure(std::move(error));
     }
@@ -60,10 +87,19 @@ engine::Status Map::LoadMapFromText(std::string_view text) {
 }
 
 engine::Status Map::LoadMap() {
+    const std::optional<std::filesystem::path> file = engine::Resources::FilePath(fileMapPath, ".txt");
+    std::error_code error;
+    if (!file || !std::filesystem::is_regular_file(*file, error)) {
+        std::string message = FileName() + " is missing" +
+                              (file ? " (" + file->string() + ")" : std::string()) +
+                              "; there is no level to play";
+        engine::Log::Error(message);
+        return engine::Status::Failure(std::move(message));
+    }
     std::optional<std::string> text = engine::Resources::LoadText(fileMapPath);
     if (!text) {
         // The resources have logged why the file could not be read.
-        return engine::Status::Failure("level file \"" + fileMapPath + "\" could not be loaded");
+        return engine::Status::Failure(FileName() + " could not be read");
     }
     return LoadMapFromText(*text);
 }

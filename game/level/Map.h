@@ -16,17 +16,20 @@ public:
     // One entry per line of the file, in file order.
     static inline std::vector<ObjectMap> listObjectMap;
 
-    // Loads the text asset at fileMapPath and replaces listObjectMap with its levels. A missing
-    // asset or a line that does not parse is logged and returned as an error, and the levels
-    // loaded before stay as they were.
+    // Loads the text asset at fileMapPath and replaces listObjectMap with its levels. A line that
+    // is not a playable level is logged with its line number and kept as a dropped level (no
+    // cells, ObjectMap::fault saying why), so every other line keeps its level number. A missing
+    // or empty file, or one without a single playable level, is one logged error; the levels
+    // loaded before then stay as they were.
     static engine::Status LoadMap();
 
     // The same from a text already in hand.
     static engine::Status LoadMapFromText(std::string_view text);
 
-    // Every level of a level file's text, or an error naming the first line that does not parse.
-    // Lines end with a line feed, a carriage return or both; a break after the last line does
-    // not start another line, and an empty line is a level with no cells.
+    // Every line of a level file's text as a level, a line that does not parse as a dropped
+    // level whose fault names its line; an error only for a text without a single line. Lines end
+    // with a line feed, a carriage return or both; a break after the last line does not start
+    // another line, and an empty line is a dropped level.
     static engine::Result<std::vector<ObjectMap>> ParseLevels(std::string_view text);
 
     // Loads the file first when the list is empty. The entry at index `level` when there is one,

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/UiHost.h"
 #include "game/board/GameContent.h"
+#include "game/board/LevelChoice.h"
 #include "game/level/BoardSize.h"
 #include "game/level/Map.h"
 #include "game/screens/UIHome.h"
@@ -157,12 +158,10 @@ private:
         Frames(kSettleFrames);
         engine::Ref<GameContent> current(board);
         const double level = board->level();
-        const ObjectMap* line = level >= 1 && level <= static_cast<double>(Map::listObjectMap.size())
-                                    ? &Map::listObjectMap[static_cast<std::size_t>(level) - 1]
-                                    : nullptr;
+        const ObjectMap* line = LevelChoice::Line(Map::listObjectMap, level);
         if (line == nullptr) {
-            failure_ = engine::Status::Failure("autoplay: the board plays level " + NumberToText(level) +
-                                               ", which the level file does not hold");
+            failure_ = engine::Status::Failure("autoplay: the board plays " +
+                                               LevelChoice::WhyMissing(Map::listObjectMap, level));
             return false;
         }
         const int columns = BoardSize::ForCellCount(static_cast<int>(line->listMap.size())).columns;

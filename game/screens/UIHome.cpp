@@ -162,8 +162,18 @@ void UIHome::Login() {
     if (record.UserName.empty() || record.Password.empty()) {
         return;
     }
-    // The shell's game-server login chain answers no completion, so nothing follows here.
-    engine::Log::Info("UIHome: game-server login of " + record.UserName + " is left to the shell");
+    engine::Ref<UIHome> self(this);
+    UIManager::Instance().Login([self](bool ok) {
+        UIHome* home = self.get();
+        if (!ok || home == nullptr) {
+            return;
+        }
+        engine::Log::Info("Sucessfully Logined");
+        home->OnLanguageChange();
+        if (engine::Button* start = home->btnStart.get()) {
+            start->SetInteractable(true);
+        }
+    });
 }
 
 void UIHome::Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) {

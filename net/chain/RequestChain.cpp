@@ -1,5 +1,6 @@
 #include "net/chain/RequestChain.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -173,9 +174,11 @@ engine::Routine RequestChain::CorPost(std::string url, std::optional<Form> form,
         co_await engine::WaitUntil{[pause] { return !*pause; }};
     }
     const int timeout = profile_.timeout();
+    const std::int64_t maxReply = profile_.maxReplyBytes ? profile_.maxReplyBytes() : kDefaultMaxReplyBytes;
     auto request = std::make_unique<engine::HttpRequest>(engine::HttpRequest::Method::Post, url);
     request->SetForm(form.value_or(Form{}));
     request->SetTimeout(timeout);
+    request->SetMaxBodyBytes(static_cast<std::uint64_t>(std::max<std::int64_t>(maxReply, 1)));
     request->Send();
     engine::HttpRequest* r = request.get();
     co_await engine::WaitUntil{[r] { return r->IsDone(); }};
@@ -201,10 +204,20 @@ engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path,
         engine::Log::Error("download refused: the file path climbs out of its folder: " + path);
         co_return;
     }
+    const bool* pause = profile_.pauseDownloads;
+    const auto paused = [pause] { return pause != nullptr && *pause; };
+    const int timeout = profile_.timeout();
     engine::HttpRequest head(engine::HttpRequest::Method::Head, url);
+    head.SetTimeout(timeout);
     head.Send();
-    co_await engine::WaitUntil{[&head] { return head.IsDone(); }};
-    if (head.IsNetworkError() || head.IsHttpError()) {
+    while (!head.IsDone()) {
+        if (paused()) {
+            head.Abort();
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+    if (paused() || head.IsNetworkError() || head.IsHttpError()) {
         co_return;
     }
     const auto total = ParseLength(head.ResponseHeader("Content-Length"));
@@ -235,13 +248,16 @@ engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path,
     const std::int64_t requestedFrom = present;
     engine::HttpRequest get(engine::HttpRequest::Method::Get, url);
     get.SetHeader("Range", "bytes=" + std::to_string(present) + "-" + std::to_string(*total));
+    // A connection that goes silent fails like a lost one; the bytes on disk stay for the next
+    // call. The body never needs more than the announced length (a server that ignores the
+    // range sends the whole file once).
+    get.SetStallTimeout(timeout);
+    get.SetMaxBodyBytes(static_cast<std::uint64_t>(*total));
     get.Send();
     if (get.IsDone() && (get.IsNetworkError() || get.IsHttpError())) {
         co_return;
     }
     bool statusChecked = false;
-    const bool* pause = profile_.pauseDownloads;
-    const auto paused = [pause] { return pause != nullptr && *pause; };
     while (true) {
         if (paused()) {
             get.Abort();
@@ -254,8 +270,9 @@ engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path,
             co_return;
         }
         if (get.BytesReceived() == 0) {
-            // A request that ended before any byte came is a failure before the transfer.
-            if (get.IsDone() && (get.IsNetworkError() || get.IsHttpError())) {
+            // A request that ended before any byte came is a failure before the transfer (an
+            // empty answer included: it would otherwise be polled for ever).
+            if (get.IsDone()) {
                 co_return;
             }
             continue;
@@ -279,7 +296,11 @@ engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path,
                 present = 0;
             }
         }
-        const std::string bytes = get.TakeBody();
+        std::string bytes = get.TakeBody();
+        // Nothing past the announced length reaches the file.
+        if (static_cast<std::int64_t>(bytes.size()) > *total - present) {
+            bytes.resize(static_cast<std::size_t>(*total - present));
+        }
         if (!bytes.empty()) {
             if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
                 std::fflush(file.get()) != 0) {
@@ -294,6 +315,13 @@ engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path,
             if (callback) {
                 callback(present, *total);
             }
+            co_return;
+        }
+        if (get.IsDone()) {
+            // The transfer ended short of the file: cut off, gone silent or refused. What came
+            // stays on disk, and the next call resumes from it.
+            engine::Log::Error("download broke off at " + std::to_string(present) + " of " +
+                               std::to_string(*total) + " bytes: " + Protocol::MaskUrl(url));
             co_return;
         }
         if (callback) {

@@ -34,11 +34,17 @@ public:
     // Fields of a POST body.
     using Form = std::vector<std::pair<std::string, std::string>>;
 
+    static constexpr std::int64_t kDefaultMaxReplyBytes = 4 * 1024 * 1024;
+
     struct Profile {
         // The signing salt, read at every use.
         std::function<std::string()> salt;
-        // Seconds of the HTTP time-out and of the wait after a failed exchange, read per exchange.
+        // Seconds of the HTTP time-out and of the wait after a failed exchange, read per exchange;
+        // also how long a download may go without a new byte.
         std::function<int()> timeout;
+        // The largest reply body, read per exchange (kDefaultMaxReplyBytes when not set): a longer
+        // reply fails as a network error, and the chain retries it like any other.
+        std::function<std::int64_t()> maxReplyBytes;
         // The host whose routines carry every request and download (made when missing).
         std::function<engine::Component*()> host;
         // While *pauseDownloads is true a running download stops at its next frame.

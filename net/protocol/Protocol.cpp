@@ -31,6 +31,10 @@ std::string Protocol::UrlDecode(std::string_view text) {
     return engine::Url::Decode(text);
 }
 
+std::string Protocol::UrlDecodeBytes(std::string_view text) {
+    return engine::Url::DecodeBytes(text);
+}
+
 std::string Protocol::Signature(const Params& params, std::string_view salt) {
     std::string values;
     for (const auto& [key, value] : params.Entries()) {

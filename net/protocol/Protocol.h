@@ -30,6 +30,8 @@ public:
     // "+" becomes a blank and "%xx" that byte; a "%" without two hex digits stays as it is. The
     // bytes are then read as UTF-8 (ill-formed pieces become U+FFFD).
     static std::string UrlDecode(std::string_view text);
+    // UrlDecode without the UTF-8 step: the exact bytes that were escaped (and signed).
+    static std::string UrlDecodeBytes(std::string_view text);
 
     // Sorts `params` and returns the signed query: "&key=value" for every key not in `filter`,
     // then "&sign=" + MD5 of all raw values in key order followed by the salt.

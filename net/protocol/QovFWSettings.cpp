@@ -50,39 +50,56 @@ bool ReadInteger(const Json& json, const char* name, Int& field) {
 
 }  // namespace
 
-engine::Result<QovFWSettings> QovFWSettings::FromJson(const Json& json) {
+engine::Result<QovFWSettings> QovFWSettings::FromJson(const Json& json, std::vector<std::string>* problems) {
     if (!json.is_object()) {
         return engine::Result<QovFWSettings>::Failure("QovFWSettings: the asset is not a JSON object");
     }
     QovFWSettings s;
-    const char* bad = nullptr;
-    if (!ReadText(json, "开发服服务器域名", s.开发服服务器域名)) {
-        bad = "开发服服务器域名";
-    } else if (!ReadText(json, "开发服服务器名称", s.开发服服务器名称)) {
-        bad = "开发服服务器名称";
-    } else if (!ReadText(json, "正式服服务器域名", s.正式服服务器域名)) {
-        bad = "正式服服务器域名";
-    } else if (!ReadText(json, "正式服服务器名称", s.正式服服务器名称)) {
-        bad = "正式服服务器名称";
-    } else if (!ReadInteger(json, "网络模块默认超时秒数", s.网络模块默认超时秒数)) {
-        bad = "网络模块默认超时秒数";
-    } else if (!ReadText(json, "Key", s.Key)) {
-        bad = "Key";
-    } else if (!ReadInteger(json, "TimeOffset", s.TimeOffset)) {
-        bad = "TimeOffset";
-    } else if (!ReadText(json, "SdkUrl", s.SdkUrl)) {
-        bad = "SdkUrl";
-    } else if (!ReadText(json, "Chatroom", s.Chatroom)) {
-        bad = "Chatroom";
+    const QovFWSettings defaults;
+    auto report = [problems](const char* field, const std::string& why) {
+        if (problems != nullptr) {
+            problems->push_back(std::string("QovFWSettings: field ") + field + " " + why +
+                                "; its default stays");
+        }
+    };
+    // A field read that fails leaves the field's default in place.
+    auto text = [&](const char* name, std::string& field) {
+        if (!ReadText(json, name, field)) {
+            report(name, "is not a text");
+        }
+    };
+    auto integer = [&](const char* name, auto& field) {
+        const auto before = field;
+        if (!ReadInteger(json, name, field)) {
+            field = before;
+            report(name, "is not a whole number that fits it");
+        }
+    };
+    text("开发服服务器域名", s.开发服服务器域名);
+    text("开发服服务器名称", s.开发服服务器名称);
+    text("正式服服务器域名", s.正式服服务器域名);
+    text("正式服服务器名称", s.正式服服务器名称);
+    integer("网络模块默认超时秒数", s.网络模块默认超时秒数);
+    if (s.网络模块默认超时秒数 < kMinTimeoutSeconds || s.网络模块默认超时秒数 > kMaxTimeoutSeconds) {
+        report("网络模块默认超时秒数", "must be " + std::to_string(kMinTimeoutSeconds) + " to " +
+                                           std::to_string(kMaxTimeoutSeconds) + " seconds");
+        s.网络模块默认超时秒数 = defaults.网络模块默认超时秒数;
     }
-    if (bad != nullptr) {
-        return engine::Result<QovFWSettings>::Failure(std::string("QovFWSettings: field ") + bad +
-                                                      " has the wrong type or is out of range");
+    integer("MaxReplyBytes", s.MaxReplyBytes);
+    if (s.MaxReplyBytes <= 0) {
+        report("MaxReplyBytes", "must be a positive number of bytes");
+        s.MaxReplyBytes = defaults.MaxReplyBytes;
     }
+    text("Key", s.Key);
+    integer("TimeOffset", s.TimeOffset);
+    text("SdkUrl", s.SdkUrl);
+    text("Chatroom", s.Chatroom);
+    text("LoginConstant", s.LoginConstant);
     return s;
 }
 
-engine::Result<QovFWSettings> QovFWSettings::LoadFile(const std::string& path) {
+engine::Result<QovFWSettings> QovFWSettings::LoadFile(const std::string& path,
+                                                      std::vector<std::string>* problems) {
     const auto text = engine::Files::ReadAll(path);
     if (!text.ok()) {
         return engine::Result<QovFWSettings>::Failure("QovFWSettings: " + text.error());
@@ -91,7 +108,7 @@ engine::Result<QovFWSettings> QovFWSettings::LoadFile(const std::string& path) {
     if (!json.ok()) {
         return engine::Result<QovFWSettings>::Failure("QovFWSettings: " + path + " is not valid JSON");
     }
-    return FromJson(json.value());
+    return FromJson(json.value(), problems);
 }
 
 }  // namespace VerumoFW

@@ -185,4 +185,24 @@ TEST_F(AppSmokeTest, SceneOptionStartsADeveloperScreenOrListsTheScenes) {
     }
 }
 
+// --gallery-list prints the page names alone; --gallery-page opens one page or names them all.
+TEST_F(AppSmokeTest, GalleryOptionsListAndOpenPages) {
+    ASSERT_FALSE(dir.empty());
+    AppRun list = RunApp("--gallery-list");
+    EXPECT_EQ(list.status, 0) << list.output;
+    EXPECT_NE(list.output.find("PinchZoom\n"), std::string::npos) << list.output;
+    EXPECT_EQ(list.output.find("["), std::string::npos) << "no log lines: " << list.output;
+
+    const std::filesystem::path shot = dir / "page.png";
+    AppRun page = RunApp("--headless --frames 2 --gallery-page PinchZoom --screenshot " + shot.string() +
+                         " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(page.status, 0) << page.output;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << page.output;
+
+    AppRun unknown = RunApp("--headless --frames 1 --gallery-page Nowhere --data-dir " + (dir / "data").string());
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.output.find("the gallery has no page \"Nowhere\""), std::string::npos) << unknown.output;
+    EXPECT_NE(unknown.output.find("PinchZoom"), std::string::npos) << unknown.output;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/base/Files.h"
+#include "engine/http/HttpClient.h"
 #include "net/Network.h"
 #include "tests/net/support/NetworkFixture.h"
 
@@ -166,6 +167,74 @@ TEST_F(DownloadTest, FailuresBeforeTheTransferEndWithoutAReport) {
         EXPECT_EQ(getSent, c.getSent) << c.name;
         EXPECT_EQ(Local(), file_.substr(0, 400)) << c.name;
     }
+}
+
+// A transfer that goes silent (no byte for the time-out, 1 s here) or is cut off ends without a
+// report instead of polling for ever; what came stays on disk and the next call resumes from it.
+TEST_F(DownloadTest, ASilentOrCutTransferEndsAndTheNextCallResumes) {
+    const std::string big = nettest::PatternBytes(8 * 1024, 9);
+    struct Case {
+        const char* kind;
+        int ms;
+        std::size_t kept;  // bytes the broken transfer leaves on disk
+    };
+    const Case cases[] = {{"stall", 4000, 1024}, {"truncate", 0, 4096}};
+    for (const auto& c : cases) {
+        server_->Reset();
+        std::filesystem::remove(DataFile("bundle.bin"));
+        server_->PutFile("uploadfiles/bundle.bin", big);
+        server_->Fault("/uploadfiles/bundle.bin", "none");  // the HEAD
+        server_->Fault("/uploadfiles/bundle.bin", c.kind, 1, c.ms);
+        log_.clear();
+        Progress p;
+        Network::instance().DownloadFile(Url(), DataFile("bundle.bin"), Record(p));
+        const auto brokeOff = [&] {
+            for (const auto& e : Errors()) {
+                if (e.rfind("download broke off at ", 0) == 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        ASSERT_TRUE(RunUntil(brokeOff)) << c.kind;
+        EXPECT_FALSE(p.Complete()) << c.kind;
+        const std::size_t reports = p.reports.size();
+        RunFrames(10);
+        EXPECT_EQ(p.reports.size(), reports) << c.kind;
+        EXPECT_EQ(Local(), big.substr(0, c.kept)) << c.kind;
+
+        Network::instance().DownloadFile(Url(), DataFile("bundle.bin"), Record(p));
+        ASSERT_TRUE(RunUntil([&] { return p.Complete(); })) << c.kind;
+        EXPECT_EQ(Local(), big) << c.kind;
+        EXPECT_EQ(Methods().back(), "GET bytes=" + std::to_string(c.kept) + "-8192") << c.kind;
+    }
+}
+
+// The HEAD waits no longer than the time-out (1 s here) and stops when the download is paused.
+TEST_F(DownloadTest, TheHeadTakesTheTimeOutAndHonoursPause) {
+    const auto headEnded = [] { return engine::HttpClient::ActiveCount() == 0; };
+
+    server_->Fault("/uploadfiles/bundle.bin", "delay", 1, 8000);
+    Progress timedOut;
+    Network::instance().DownloadFile(Url(), DataFile("bundle.bin"), Record(timedOut));
+    ASSERT_TRUE(RunUntil(headEnded, 0.05, std::chrono::seconds(5)));
+    RunFrames(10);
+    EXPECT_TRUE(timedOut.reports.empty());
+    EXPECT_EQ(Methods(), (std::vector<std::string>{"HEAD "}));
+
+    server_->Reset();
+    server_->Fault("/uploadfiles/bundle.bin", "delay", 1, 8000);
+    Progress paused;
+    Network& net = Network::instance();
+    net.DownloadFile(Url(), DataFile("bundle.bin"), Record(paused));
+    ASSERT_TRUE(RunUntil([&] { return !server_->Requests("/uploadfiles/bundle.bin").empty(); }));
+    net.Pause = true;
+    RunFrames(2);
+    EXPECT_TRUE(headEnded());
+    net.Pause = false;
+    RunFrames(10);
+    EXPECT_TRUE(paused.reports.empty());
+    EXPECT_FALSE(std::filesystem::exists(DataFile("bundle.bin")));
 }
 
 TEST_F(DownloadTest, PathsThatClimbOutAreRefused) {

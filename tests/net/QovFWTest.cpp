@@ -163,9 +163,10 @@ TEST_F(QovFWTest, FailedUploadIsNotUploadedAgain) {
     // A bad reply of any other endpoint is still reported.
     server_->Reply("/servers.html?act=gameexcel", R"({"code":1})");
     server_->Fault("/servers.html?act=gameexcel", "badsign");
-    Params params{{"time", "1"}};
+    const std::int64_t time = Network::RequestTime();
+    Params params{{"time", std::to_string(time)}};
     bool done = false;
-    Network::instance().Post(Config::gameexcelurl() + Network::Form_to_Http(params), 1, 0, std::nullopt,
+    Network::instance().Post(Config::gameexcelurl() + Network::Form_to_Http(params), time, 0, std::nullopt,
                              [&](bool, const Network::Reply&) { done = true; });
     ASSERT_TRUE(RunUntil([&] { return done; }));
     RunFrames(20);

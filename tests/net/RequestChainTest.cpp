@@ -62,8 +62,9 @@ TEST_F(RequestChainTest, FailingCallIsSentRetryPlusOneTimesWithTheSameAddress) {
         server_->Reply(kTarget, R"({"code":1})");
         server_->Fault(kTarget, c.fault, -1);
         Outcome out;
-        const std::string url = SignedUrl(905);
-        Network::instance().Post(url, 905, c.retry, std::nullopt, Record(out));
+        const std::int64_t time = Network::RequestTime();
+        const std::string url = SignedUrl(time);
+        Network::instance().Post(url, time, c.retry, std::nullopt, Record(out));
         Finish(out);
         EXPECT_EQ(out.calls, 1) << c.fault;
         EXPECT_FALSE(out.ok);
@@ -83,7 +84,8 @@ TEST_F(RequestChainTest, DroppedConnectionsFailTheCallOnce) {
     server_->Reply(kTarget, R"({"code":1})");
     server_->Fault(kTarget, "drop", -1);
     Outcome out;
-    Network::instance().Post(SignedUrl(905), 905, 2, std::nullopt, Record(out));
+    const std::int64_t time = Network::RequestTime();
+    Network::instance().Post(SignedUrl(time), time, 2, std::nullopt, Record(out));
     Finish(out);
     EXPECT_EQ(out.calls, 1);
     EXPECT_FALSE(out.ok);
@@ -95,7 +97,8 @@ TEST_F(RequestChainTest, WaitAfterAFailureIsGameTime) {
     server_->Reply(kTarget, R"({"code":1})");
     server_->Fault(kTarget, "status500");
     Outcome out;
-    Network::instance().Post(SignedUrl(1), 1, 3, std::nullopt, Record(out));
+    const std::int64_t time = Network::RequestTime();
+    Network::instance().Post(SignedUrl(time), time, 3, std::nullopt, Record(out));
     // Real time passes but game time stands still: no second attempt.
     ASSERT_TRUE(RunUntil([&] { return server_->Requests(kTarget).size() == 1; }, 0.0));
     RunFrames(60, 0.0);
@@ -111,7 +114,8 @@ TEST_F(RequestChainTest, SecondAttemptSucceedsAndNothingMoreIsSent) {
     server_->Reply(kTarget, R"({"code":1,"v":"x"})");
     server_->Fault(kTarget, "status500");
     Outcome out;
-    Network::instance().Post(SignedUrl(905), 905, 5, std::nullopt, Record(out));
+    const std::int64_t time = Network::RequestTime();
+    Network::instance().Post(SignedUrl(time), time, 5, std::nullopt, Record(out));
     Finish(out);
     EXPECT_EQ(out.calls, 1);
     EXPECT_TRUE(out.ok);
@@ -124,7 +128,8 @@ TEST_F(RequestChainTest, TimeOutCountsAsAFailedExchange) {
     server_->Reply(kTarget, R"({"code":1})");
     server_->Fault(kTarget, "delay", -1, 2500);
     Outcome out;
-    Network::instance().Post(SignedUrl(3), 3, 1, std::nullopt, Record(out));
+    const std::int64_t time = Network::RequestTime();
+    Network::instance().Post(SignedUrl(time), time, 1, std::nullopt, Record(out));
     Finish(out);
     EXPECT_EQ(out.calls, 1);
     EXPECT_FALSE(out.ok);
@@ -136,13 +141,13 @@ TEST_F(RequestChainTest, BadRepliesAreNotRetriedAndLogTheMaskedAddress) {
         const char* name;
         std::string reply;  // scripted JSON text
         std::string fault;
-        std::int64_t checkTime;
+        std::int64_t checkShift;  // the chain checks against the sent time plus this
     };
     const Case cases[] = {
-        {"wrong signature", R"({"code":1})", "badsign", 905},
-        {"reply signed for another time", R"({"code":1})", "", 906},
-        {"signed text that is no JSON", "code=1", "", 905},
-        {"signed list that is cut off", "[1,2", "", 905},
+        {"wrong signature", R"({"code":1})", "badsign", 0},
+        {"reply signed for another time", R"({"code":1})", "", 1},
+        {"signed text that is no JSON", "code=1", "", 0},
+        {"signed list that is cut off", "[1,2", "", 0},
     };
     for (const auto& c : cases) {
         server_->Reset();
@@ -152,9 +157,9 @@ TEST_F(RequestChainTest, BadRepliesAreNotRetriedAndLogTheMaskedAddress) {
             server_->Fault(kTarget, c.fault, -1);
         }
         Outcome out;
-        // The URL says time 905; the chain checks with checkTime.
-        const std::string url = SignedUrl(905);
-        Network::instance().Post(url, c.checkTime, 5, std::nullopt, Record(out));
+        const std::int64_t time = Network::RequestTime();
+        const std::string url = SignedUrl(time);
+        Network::instance().Post(url, time + c.checkShift, 5, std::nullopt, Record(out));
         Finish(out);
         EXPECT_EQ(out.calls, 1) << c.name;
         EXPECT_TRUE(out.ok) << c.name;
@@ -176,7 +181,8 @@ TEST_F(RequestChainTest, BadRepliesAreNotRetriedAndLogTheMaskedAddress) {
 TEST_F(RequestChainTest, PostFormTravelsInTheBody) {
     server_->Reply(kTarget, R"({"code":1})");
     Outcome out;
-    Network::instance().Post(SignedUrl(905), 905, 0, Network::Form{{"ldata", "a b&c"}}, Record(out));
+    const std::int64_t time = Network::RequestTime();
+    Network::instance().Post(SignedUrl(time), time, 0, Network::Form{{"ldata", "a b&c"}}, Record(out));
     Finish(out);
     EXPECT_TRUE(out.ok);
     const auto sent = server_->Requests(kTarget);

@@ -3,7 +3,12 @@
 #include <httplib.h>
 #include <sys/wait.h>
 
+#include <atomic>
+#include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "net/protocol/Protocol.h"
 #include "net/protocol/QovFWSettings.h"
@@ -17,25 +22,38 @@ using nettest::StandinProcess;
 
 constexpr char kSalt[] = "TestSalt-0123456789ab";  // the fixture settings' salt
 
+// The request time a client with the fixture settings sends now.
+std::int64_t Now() {
+    static const std::int64_t offset = QovFWSettings::LoadFile(StandinProcess::FixtureSettings()).value().TimeOffset;
+    return Protocol::CurTime() + offset;
+}
+
+httplib::Client ClientOf(const StandinProcess& server) {
+    httplib::Client c("127.0.0.1", server.Port());
+    c.set_read_timeout(5);
+    c.set_url_encode(false);  // targets are sent exactly as signed
+    return c;
+}
+
+std::string SignedLogTarget(std::int64_t time, const std::string& salt = kSalt) {
+    Params params{{"time", std::to_string(time)}, {"pid", "11"}, {"log", "boom & bust"}};
+    return "/api/vade.php?act=log" + Protocol::SignedQuery(params, nullptr, salt);
+}
+
 class StandinServerTest : public nettest::StandinSuite<StandinServerTest> {
 protected:
-    httplib::Client Client() {
-        httplib::Client c("127.0.0.1", server_->Port());
-        c.set_read_timeout(5);
-        c.set_url_encode(false);  // targets are sent exactly as signed
-        return c;
-    }
-    static std::string SignedLogTarget(std::int64_t time, const std::string& salt = kSalt) {
-        Params params{{"time", std::to_string(time)}, {"pid", "11"}, {"log", "boom & bust"}};
-        return "/api/vade.php?act=log" + Protocol::SignedQuery(params, nullptr, salt);
+    httplib::Client Client() { return ClientOf(*server_); }
+    httplib::Result Post(const std::string& target, const std::string& body = "") {
+        return Client().Post(target.c_str(), body, "application/x-www-form-urlencoded");
     }
 };
 
 TEST_F(StandinServerTest, AnswersSignedRequestsWithRepliesSignedForTheirTime) {
-    auto res = Client().Get(SignedLogTarget(905).c_str());
+    const std::int64_t now = Now();
+    auto res = Post(SignedLogTarget(now));
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    const auto reply = Protocol::CheckReply(res->body, 905, false, kSalt);
+    const auto reply = Protocol::CheckReply(res->body, now, false, kSalt);
     ASSERT_TRUE(reply.has_value()) << res->body;
     EXPECT_EQ((*reply)["code"], 1);
     const auto requests = server_->Requests("/api/vade.php?act=log");
@@ -45,10 +63,12 @@ TEST_F(StandinServerTest, AnswersSignedRequestsWithRepliesSignedForTheirTime) {
 }
 
 TEST_F(StandinServerTest, RefusesRequestsWithoutAValidSignature) {
-    const std::string targets[] = {SignedLogTarget(905, "wrong salt"), "/api/vade.php?act=log&time=905",
-                                   SignedLogTarget(905) + "&extra=1"};
+    const std::int64_t now = Now();
+    const std::string targets[] = {SignedLogTarget(now, "wrong salt"),
+                                   "/api/vade.php?act=log&time=" + std::to_string(now),
+                                   SignedLogTarget(now) + "&extra=1"};
     for (const auto& target : targets) {
-        auto res = Client().Get(target.c_str());
+        auto res = Post(target);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 403) << target;
     }
@@ -59,17 +79,18 @@ TEST_F(StandinServerTest, RefusesRequestsWithoutAValidSignature) {
 
 TEST_F(StandinServerTest, ScriptedRepliesAndSignedBodyFields) {
     server_->Reply("/data.html?act=save4", R"({"code":1,"saved":true})", "gamedata_data");
-    Params params{{"time", "77"}, {"gamedata_data", "blob+1"}};
+    const std::int64_t now = Now();
+    Params params{{"time", std::to_string(now)}, {"gamedata_data", "blob+1"}};
     const std::vector<std::string> filter{"gamedata_data"};
     const std::string target = "/data.html?act=save4" + Protocol::SignedQuery(params, &filter, kSalt);
-    auto res = Client().Post(target.c_str(), "gamedata_data=blob%2B1", "application/x-www-form-urlencoded");
+    auto res = Post(target, "gamedata_data=blob%2B1");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200);
-    const auto reply = Protocol::CheckReply(res->body, 77, false, kSalt);
+    const auto reply = Protocol::CheckReply(res->body, now, false, kSalt);
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ((*reply)["saved"], true);
     // Without the body field the signature does not hold.
-    auto bare = Client().Post(target.c_str(), "", "application/x-www-form-urlencoded");
+    auto bare = Post(target);
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->status, 403);
 }
@@ -135,27 +156,188 @@ TEST_F(StandinServerTest, ScriptedFaults) {
     server_->Fault("/f.bin", "drop");
     EXPECT_FALSE(Client().Get("/f.bin"));
 
+    const std::int64_t now = Now();
     server_->Fault("/api/vade.php?act=log", "status500");
-    auto failed = Client().Get(SignedLogTarget(1).c_str());
+    auto failed = Post(SignedLogTarget(now));
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->status, 500);
 
     server_->Fault("/api/vade.php?act=log", "badsign");
-    auto badsign = Client().Get(SignedLogTarget(1).c_str());
+    auto badsign = Post(SignedLogTarget(now));
     ASSERT_TRUE(badsign);
     EXPECT_EQ(badsign->status, 200);
-    EXPECT_FALSE(Protocol::CheckReply(badsign->body, 1, false, kSalt).has_value());
+    EXPECT_FALSE(Protocol::CheckReply(badsign->body, now, false, kSalt).has_value());
+
+    // A correctly signed reply of the scripted size.
+    server_->Fault("/api/vade.php?act=log", "huge", 1, 0, 100000);
+    auto huge = Post(SignedLogTarget(now));
+    ASSERT_TRUE(huge);
+    const auto padded = Protocol::CheckReply(huge->body, now, false, kSalt);
+    ASSERT_TRUE(padded.has_value());
+    EXPECT_EQ((*padded)["code"], 1);
+    EXPECT_EQ(huge->body.size(), 100000u + Protocol::kSeparator.size() + 32u);
+
+    // The first piece of a file, then silence, then the connection closes.
+    server_->Fault("/f.bin", "stall", 1, 300);
+    std::string received;
+    auto stalled = Client().Get("/f.bin", [&](const char* data, std::size_t n) {
+        received.append(data, n);
+        return true;
+    });
+    EXPECT_FALSE(stalled);
+    EXPECT_EQ(received, file.substr(0, 1024));
 
     // Faults are used up: the next request is answered normally.
-    auto normal = Client().Get(SignedLogTarget(1).c_str());
+    auto normal = Post(SignedLogTarget(now));
     ASSERT_TRUE(normal);
-    EXPECT_TRUE(Protocol::CheckReply(normal->body, 1, false, kSalt).has_value());
+    EXPECT_TRUE(Protocol::CheckReply(normal->body, now, false, kSalt).has_value());
+}
+
+TEST_F(StandinServerTest, RequestTimesOutsideTheWindowGetTheSignedRefusal) {
+    const std::int64_t now = Now();
+    struct Case {
+        const char* name;
+        std::optional<std::string> time;  // nothing: no time parameter at all
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"now", std::to_string(now), true},
+        {"an hour of zone skew", std::to_string(now - 3600), true},
+        {"the time of cacheable requests", "0", true},
+        {"30 days old", std::to_string(now - 30 * 86400), false},
+        {"10^8 s ahead", std::to_string(now + 100000000), false},
+        {"not a number", "soon", false},
+        {"a number with a tail", std::to_string(now) + "x", false},
+        {"too large for any clock", "99999999999999999999", false},
+        {"the smallest number", "-9223372036854775808", false},
+        {"empty", "", false},
+        {"missing", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        Params params{{"pid", "11"}};
+        if (c.time) {
+            params.Add("time", *c.time);
+        }
+        auto res = Post("/api/vade.php?act=log" + Protocol::SignedQuery(params, nullptr, kSalt));
+        ASSERT_TRUE(res) << c.name;
+        EXPECT_EQ(res->status, 200) << c.name;
+        // The refusal is signed for the time sent, as any reply; a time that is no number signs as 0.
+        std::int64_t signedFor = 0;
+        if (c.time) {
+            const char* end = c.time->data() + c.time->size();
+            if (std::from_chars(c.time->data(), end, signedFor).ptr != end) {
+                signedFor = 0;
+            }
+        }
+        const auto reply = Protocol::CheckReply(res->body, signedFor, false, kSalt);
+        ASSERT_TRUE(reply.has_value()) << c.name << ": " << res->body;
+        EXPECT_EQ((*reply)["code"], c.accepted ? 1 : -1) << c.name;
+    }
+}
+
+TEST(StandinServerTimeWindow, ZeroTurnsTheCheckOff) {
+    StandinProcess lenient(StandinProcess::FixtureSettings(), std::vector<std::string>{"--time-window", "0"});
+    ASSERT_TRUE(lenient.Running());
+    auto res = ClientOf(lenient).Post(SignedLogTarget(905).c_str(), "", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    const auto reply = Protocol::CheckReply(res->body, 905, false, kSalt);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ((*reply)["code"], 1);
+}
+
+TEST_F(StandinServerTest, SignaturesCoverTheExactBytesAndRecordsKeepThemEscaped) {
+    struct Case {
+        std::string value;     // the raw value the client signs
+        std::string recorded;  // how the record shows it
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xFF", "\\xff"},
+        {"a\\b\xC3", "a\\\\b\\xc3"},
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},  // a surrogate is no UTF-8 either
+    };
+    for (const auto& c : cases) {
+        server_->Reset();
+        Params params{{"time", std::to_string(Now())}, {"log", c.value}};
+        auto res = Post("/api/vade.php?act=log" + Protocol::SignedQuery(params, nullptr, kSalt),
+                        "note=%FF%FE");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200) << c.recorded;
+        const auto requests = server_->Requests("/api/vade.php?act=log");
+        ASSERT_EQ(requests.size(), 1u) << c.recorded;
+        EXPECT_EQ(requests[0]["signOk"], true) << c.recorded;
+        EXPECT_EQ(requests[0]["query"]["log"], c.recorded);
+        EXPECT_EQ(requests[0]["body"], "note=%FF%FE");
+    }
+    // Raw bytes that are not UTF-8, in a body and in the echo.
+    const std::string rawBody = "x=\xFF\xFE";
+    auto logged = Post(SignedLogTarget(Now()), rawBody);
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(logged->status, 200);
+    EXPECT_EQ(server_->Requests("/api/vade.php?act=log").back()["body"], "x=\\xff\\xfe");
+    auto echo = Post("/_standin/echo", rawBody);
+    ASSERT_TRUE(echo);
+    ASSERT_EQ(echo->status, 200);
+    EXPECT_EQ(Json::parse(echo->body)["body"], "x=\\xff\\xfe");
+}
+
+TEST_F(StandinServerTest, EndpointsRefuseMethodsOtherThanPost) {
+    const std::string target = SignedLogTarget(Now());
+    auto get = Client().Get(target.c_str());
+    auto put = Client().Put(target.c_str(), "", "text/plain");
+    auto del = Client().Delete(target.c_str());
+    for (const auto* res : {&get, &put, &del}) {
+        ASSERT_TRUE(*res);
+        EXPECT_EQ((*res)->status, 405);
+        EXPECT_EQ((*res)->get_header_value("Allow"), "POST");
+    }
+    auto post = Post(target);
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->status, 200);
+    // Files stay readable with GET and HEAD (ServesByteRanges); unknown targets stay 404.
+    auto unknown = Client().Put("/nothing.php?act=x", "", "text/plain");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404);
+}
+
+// Many clients at once, each on its own kept-alive connection: every request is answered, none
+// is refused, and every one is recorded. (bench/net runs the full 1,000 requests a client.)
+TEST_F(StandinServerTest, ManyClientsAtOnceAreAllAnswered) {
+    constexpr int kClients = 64;
+    constexpr int kRequestsEach = 100;
+    const std::int64_t now = Now();
+    const std::string target = SignedLogTarget(now);
+    std::atomic<int> good{0};
+    std::atomic<int> bad{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&] {
+            httplib::Client client = Client();
+            client.set_keep_alive(true);
+            for (int n = 0; n < kRequestsEach; ++n) {
+                auto res = client.Post(target.c_str(), "", "application/x-www-form-urlencoded");
+                if (res && res->status == 200 && Protocol::CheckReply(res->body, now, false, kSalt)) {
+                    ++good;
+                } else {
+                    ++bad;
+                }
+            }
+        });
+    }
+    for (auto& t : clients) {
+        t.join();
+    }
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_EQ(good.load(), kClients * kRequestsEach);
+    EXPECT_EQ(server_->Requests("/api/vade.php?act=log").size(),
+              static_cast<std::size_t>(kClients * kRequestsEach));
 }
 
 TEST(StandinServerCommandLine, BadArgumentsAreRefusedWithAClearError) {
     const std::string exe = STANDIN_SERVER_PATH;
     const char* bad[] = {"--port abc", "--port 70000", "--port", "--bogus 1",
-                         "--settings /nonexistent/settings.json"};
+                         "--settings /nonexistent/settings.json", "--time-window -1", "--time-window 5s",
+                         "--time-window 99999999999999999999"};
     for (const char* args : bad) {
         const int status = std::system((exe + " " + args + " >/dev/null 2>&1").c_str());
         ASSERT_TRUE(WIFEXITED(status)) << args;

@@ -9,11 +9,14 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <chrono>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "engine/base/Utf8.h"
 #include "net/protocol/DataFolder.h"
 #include "net/protocol/Protocol.h"
 
@@ -26,7 +29,8 @@ using VerumoFW::Protocol;
 
 constexpr char kTextType[] = "text/plain; charset=utf-8";
 
-// Splits "a=1&b=2" into decoded pairs in their order; empty pieces are skipped.
+// Splits "a=1&b=2" into decoded pairs in their order; empty pieces are skipped. The values are
+// the exact bytes that were escaped, as the client signed them: they need not be UTF-8.
 std::vector<std::pair<std::string, std::string>> ParsePairs(std::string_view text) {
     std::vector<std::pair<std::string, std::string>> out;
     while (!text.empty()) {
@@ -35,10 +39,10 @@ std::vector<std::pair<std::string, std::string>> ParsePairs(std::string_view tex
         if (!pair.empty()) {
             const std::size_t eq = pair.find('=');
             if (eq == std::string_view::npos) {
-                out.emplace_back(Protocol::UrlDecode(pair), "");
+                out.emplace_back(Protocol::UrlDecodeBytes(pair), "");
             } else {
-                out.emplace_back(Protocol::UrlDecode(pair.substr(0, eq)),
-                                 Protocol::UrlDecode(pair.substr(eq + 1)));
+                out.emplace_back(Protocol::UrlDecodeBytes(pair.substr(0, eq)),
+                                 Protocol::UrlDecodeBytes(pair.substr(eq + 1)));
             }
         }
         if (amp == std::string_view::npos) {
@@ -49,6 +53,15 @@ std::vector<std::pair<std::string, std::string>> ParsePairs(std::string_view tex
     return out;
 }
 
+// The pairs as texts the game servers' records can hold: pieces that are not UTF-8 become U+FFFD.
+std::vector<std::pair<std::string, std::string>> Readable(std::vector<std::pair<std::string, std::string>> pairs) {
+    for (auto& [k, v] : pairs) {
+        k = engine::Utf8::Sanitize(k);
+        v = engine::Utf8::Sanitize(v);
+    }
+    return pairs;
+}
+
 std::string Lookup(const std::vector<std::pair<std::string, std::string>>& pairs, std::string_view key) {
     for (const auto& [k, v] : pairs) {
         if (k == key) {
@@ -56,6 +69,84 @@ std::string Lookup(const std::vector<std::pair<std::string, std::string>>& pairs
         }
     }
     return {};
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is ill-formed.
+std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// A request's bytes as a text the record can hold: UTF-8 comes through unchanged; otherwise
+// every byte of an ill-formed piece becomes \xNN and every backslash \\, so nothing is lost.
+std::string RecordText(std::string_view bytes) {
+    bool valid = true;
+    for (std::size_t i = 0; i < bytes.size() && valid;) {
+        const std::size_t n = Utf8SequenceLength(bytes.substr(i));
+        valid = n > 0;
+        i += n;
+    }
+    if (valid) {
+        return std::string(bytes);
+    }
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = Utf8SequenceLength(bytes.substr(i));
+        if (n == 0) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+            ++i;
+        } else if (bytes[i] == '\\') {
+            out += "\\\\";
+            ++i;
+        } else {
+            out.append(bytes.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+// A request time as the servers read it: optional minus sign and decimal digits only.
+std::optional<std::int64_t> ParseTime(const std::string& text) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 // Closes the client's connection under httplib's feet: the peer sees the connection end
@@ -121,15 +212,25 @@ bool ParseRange(const std::string& header, std::uint64_t size, std::uint64_t& fi
 }  // namespace
 
 StandinServer::StandinServer(Settings settings)
-    : settings_(std::move(settings)), server_(std::make_unique<httplib::Server>()) {
+    : settings_(std::move(settings)),
+      server_(std::make_unique<httplib::Server>()),
+      games_(settings_.root, settings_.salt, settings_.loginConstant) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
+    // Every method reaches Handle, so endpoints can refuse the ones they do not speak.
     server_->Get(".*", handler);
     server_->Post(".*", handler);
+    server_->Put(".*", handler);
+    server_->Patch(".*", handler);
+    server_->Delete(".*", handler);
+    server_->Options(".*", handler);
     server_->set_keep_alive_max_count(1000);
     // Answers leave at once (no Nagle delay against the client's delayed ACKs), and enough
-    // workers that kept-alive connections of many parallel requests never queue new ones.
+    // workers that kept-alive connections of many parallel requests never queue new ones; a
+    // client that stops sending or reading frees its worker after the socket time-out.
     server_->set_tcp_nodelay(true);
-    server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server_->set_read_timeout(kSocketTimeoutSeconds);
+    server_->set_write_timeout(kSocketTimeoutSeconds);
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 }
 
 StandinServer::~StandinServer() = default;
@@ -139,6 +240,21 @@ int StandinServer::Bind(int port) {
         return server_->bind_to_any_port("127.0.0.1");
     }
     return server_->bind_to_port("127.0.0.1", port) ? port : -1;
+}
+
+void StandinServer::AddService(Service service) {
+    services_.push_back(std::move(service));
+}
+
+const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& req) const {
+    std::string host = req.get_header_value("Host");
+    host = host.substr(0, host.find(':'));
+    for (const Service& service : services_) {
+        if (service.host == host) {
+            return &service;
+        }
+    }
+    return nullptr;
 }
 
 void StandinServer::Run() {
@@ -164,12 +280,40 @@ bool StandinServer::TakeFault(const std::string& target, Fault& out) {
 }
 
 void StandinServer::Record(Json record) {
+    const std::string line = record.dump();
     std::lock_guard lock(mutex_);
     if (!settings_.root.empty()) {
-        std::ofstream out(settings_.root + "/requests.jsonl", std::ios::app);
-        out << record.dump() << '\n';
+        if (!requestLog_.is_open()) {
+            requestLog_.open(settings_.root + "/requests.jsonl", std::ios::app);
+        }
+        requestLog_ << line << '\n';
+        requestLog_.flush();
     }
     records_.push_back(std::move(record));
+}
+
+bool StandinServer::TimeAccepted(const VerumoFW::Params& query) const {
+    const std::string* text = query.Find("time");
+    if (text == nullptr) {
+        return false;
+    }
+    if (*text == "0") {
+        return true;  // the fixed time of cacheable requests, whose replies are signed for 0
+    }
+    const auto time = ParseTime(*text);
+    if (!time) {
+        return false;
+    }
+    if (settings_.timeWindow <= 0) {
+        return true;
+    }
+    const std::int64_t now = Protocol::CurTime() + settings_.timeOffset;
+    // Compared as a distance that cannot overflow whatever the client sent.
+    const std::int64_t distance = *time >= now ? static_cast<std::int64_t>(static_cast<std::uint64_t>(*time) -
+                                                                           static_cast<std::uint64_t>(now))
+                                               : static_cast<std::int64_t>(static_cast<std::uint64_t>(now) -
+                                                                           static_cast<std::uint64_t>(*time));
+    return distance >= 0 && distance <= settings_.timeWindow;
 }
 
 void StandinServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
@@ -183,14 +327,17 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         records_ = Json::array();
         faults_.clear();
         endpoints_.clear();
+        games_.Reset();
         res.set_content("ok", kTextType);
     } else if (what == "fault") {
         Fault fault;
         fault.kind = Lookup(form, "kind");
         const std::string count = Lookup(form, "count");
         const std::string ms = Lookup(form, "ms");
+        const std::string bytes = Lookup(form, "bytes");
         fault.count = count.empty() ? 1 : std::atoi(count.c_str());
         fault.ms = ms.empty() ? 0 : std::atoi(ms.c_str());
+        fault.bytes = bytes.empty() ? 0 : static_cast<std::size_t>(std::strtoull(bytes.c_str(), nullptr, 10));
         std::lock_guard lock(mutex_);
         faults_[Lookup(form, "target")].push_back(fault);
         res.set_content("ok", kTextType);
@@ -207,13 +354,18 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         endpoints_[Lookup(form, "target")] = endpoint;
         res.set_content("ok", kTextType);
     } else if (what == "echo") {
-        Json echo = {{"method", req.method}, {"target", req.target}, {"body", req.body}};
+        Json echo = {{"method", req.method}, {"target", RecordText(req.target)}, {"body", RecordText(req.body)}};
         Json headers = Json::object();
         for (const auto& [name, value] : req.headers) {
-            headers[name] = value;
+            headers[RecordText(name)] = RecordText(value);
         }
         echo["headers"] = headers;
         res.set_content(echo.dump(), "application/json");
+    } else if (std::string answer; games_.Control(what, form, answer)) {
+        res.set_content(answer, kTextType);
+    } else if (what == "clock" || what == "account") {
+        res.status = 400;
+        res.set_content(answer, kTextType);
     } else if (what == "stop") {
         res.set_content("ok", kTextType);
         std::thread([this] { Stop(); }).detach();
@@ -236,15 +388,15 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     const std::string act = Lookup(pairs, "act");
     const std::string target = act.empty() ? req.path : req.path + "?act=" + act;
 
-    Json record = {{"method", req.method},
-                   {"path", req.path},
-                   {"target", target},
-                   {"url", req.target},
-                   {"range", req.get_header_value("Range")},
-                   {"body", req.body}};
+    Json record = {{"method", RecordText(req.method)},
+                   {"path", RecordText(req.path)},
+                   {"target", RecordText(target)},
+                   {"url", RecordText(req.target)},
+                   {"range", RecordText(req.get_header_value("Range"))},
+                   {"body", RecordText(req.body)}};
     Json query = Json::object();
     for (const auto& [k, v] : pairs) {
-        query[k] = v;
+        query[RecordText(k)] = RecordText(v);
     }
     record["query"] = query;
 
@@ -282,6 +434,15 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         endpoint.reply = R"({"code":1,"update":0})";
         known = true;
     }
+    const Service* service = ServiceFor(req);
+    const bool served = !known && service != nullptr && service->knows(target);
+    known = known || served;
+    const std::string host = req.get_header_value("Host");
+    const GameServers::Route* route = known ? nullptr : games_.Find(host, target);
+    if (route != nullptr) {
+        endpoint.signedBody = route->signedBody;
+        known = true;
+    }
     record["kind"] = "endpoint";
     if (!known) {
         record["known"] = false;
@@ -290,14 +451,22 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         res.set_content("no such endpoint", kTextType);
         return;
     }
+    if (req.method != "POST") {
+        record["refused"] = "method";
+        Record(record);
+        res.status = 405;
+        res.set_header("Allow", "POST");
+        res.set_content("endpoints answer POST only", kTextType);
+        return;
+    }
 
-    // The signature covers every query value but act and sign, plus the body fields the
-    // endpoint signs, in key order.
+    // The signature covers every query value but act, sign and the server parameter sip, plus
+    // the body fields the endpoint signs, in key order.
     Params signedParams;
     bool wellFormed = true;
     try {
         for (const auto& [k, v] : pairs) {
-            if (k != "act" && k != "sign") {
+            if (k != "act" && k != "sign" && k != "sip") {
                 signedParams.Add(k, v);
             }
         }
@@ -310,30 +479,58 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     }
     signedParams.Sort();
     const std::string sign = Lookup(pairs, "sign");
-    const bool signOk =
-        wellFormed && !sign.empty() && Protocol::Signature(signedParams, settings_.salt) == sign;
+    const std::string& salt = service != nullptr ? service->salt : settings_.salt;
+    const bool signOk = wellFormed && !sign.empty() && Protocol::Signature(signedParams, salt) == sign;
     record["signOk"] = signOk;
+    const bool timeOk = signOk && TimeAccepted(signedParams);
+    if (signOk) {
+        record["timeOk"] = timeOk;
+    }
     Record(record);
     if (!signOk) {
         res.status = 403;
         res.set_content("sign error", kTextType);
         return;
     }
-    Answer(req, res, endpoint.reply, signedParams, faulted ? &fault : nullptr);
+    if (!timeOk) {
+        // A stale, replayed or malformed time: the signed refusal of a bad request.
+        Answer(req, res, R"({"code":-1,"error":"request time outside the accepted window"})", signedParams,
+               nullptr, salt);
+        return;
+    }
+    // A request that fails before the server sees it changes nothing.
+    const bool lost = faulted && (fault.kind == "status500" || fault.kind == "drop");
+    std::string reply = endpoint.reply;
+    if (route != nullptr && !lost) {
+        reply = games_.Answer(*route, host, Readable(pairs), Readable(ParsePairs(req.body)));
+    } else if (served && !lost) {
+        reply = service->answer(target, Readable(pairs), Readable(ParsePairs(req.body)));
+    }
+    Answer(req, res, reply, signedParams, faulted ? &fault : nullptr, salt);
 }
 
 void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
-                           const VerumoFW::Params& query, const Fault* fault) {
+                           const VerumoFW::Params& query, const Fault* fault, const std::string& salt) {
     std::int64_t time = 0;
     if (const std::string* t = query.Find("time")) {
-        try {
-            time = std::stoll(*t);
-        } catch (const std::exception&) {
-            time = 0;
-        }
+        time = ParseTime(*t).value_or(0);
     }
-    std::string body = Protocol::SignReply(reply, time, settings_.salt);
     const std::string kind = fault != nullptr ? fault->kind : "";
+    if (kind == "huge") {
+        // A reply that is correct in every way but its size: the reply padded with a text field.
+        std::string padded = reply;
+        const std::string field = R"(,"pad":")";
+        if (padded.size() >= 2 && padded.back() == '}' && fault->bytes > padded.size() + field.size() + 1) {
+            padded.pop_back();
+            const std::size_t fill = fault->bytes - padded.size() - field.size() - 2;
+            padded += field;
+            padded.append(fill, 'x');
+            padded += "\"}";
+        }
+        res.set_content(Protocol::SignReply(padded, time, salt), kTextType);
+        return;
+    }
+    std::string body = Protocol::SignReply(reply, time, salt);
     if (kind == "delay") {
         std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
     } else if (kind == "status500") {
@@ -344,7 +541,7 @@ void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, 
         DropConnection(req);
         return;
     } else if (kind == "badsign") {
-        body = Protocol::SignReply(reply, time, settings_.salt + "x");
+        body = Protocol::SignReply(reply, time, salt + "x");
     } else if (kind == "truncate") {
         auto shared = std::make_shared<std::string>(std::move(body));
         res.set_content_provider(shared->size(), kTextType,
@@ -401,7 +598,7 @@ bool StandinServer::ServeFile(const httplib::Request& req, httplib::Response& re
     }
     res.set_header("Accept-Ranges", "bytes");
     const std::uint64_t length = size == 0 ? 0 : last - first + 1;
-    const std::size_t piece = kind == "slow" ? 1024 : 64 * 1024;
+    const std::size_t piece = kind == "slow" || kind == "stall" ? 1024 : 64 * 1024;
     auto file = std::make_shared<std::ifstream>(filePath, std::ios::binary);
 
     // Writes up to one piece from `first + offset`; false ends the transfer.
@@ -425,6 +622,11 @@ bool StandinServer::ServeFile(const httplib::Request& req, httplib::Response& re
         }
         if (kind == "slow" && ms > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
+        if (kind == "stall" && offset > 0) {
+            // The connection stays open but nothing more comes, then it is closed.
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            return false;
         }
         return sink.write(buffer.data(), n);
     };

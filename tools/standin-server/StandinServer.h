@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,6 +12,7 @@
 
 #include "net/protocol/Json.h"
 #include "net/protocol/Params.h"
+#include "tools/standin-server/GameServers.h"
 
 namespace httplib {
 class Server;
@@ -24,29 +27,71 @@ namespace standin {
 // from <root>/files, records every request, and plays scripted faults. Endpoints are named by
 // path plus "?act=" + act ("/api/vade.php?act=log"); files by their path ("/uploadfiles/a.bin").
 //
+// Like the servers, it refuses what they refuse: endpoints answer POST only (405 otherwise), a
+// wrong signature gets 403, and a `time` that is not a number or lies more than the time window
+// from the stand-in's clock plus the shared offset gets the signed reply {"code":-1,...}. The
+// time "0" of cacheable requests is always accepted. Recorded texts that are not UTF-8 keep
+// their bytes as \xNN escapes (and their backslashes doubled).
+//
 // Control addresses under /_standin/ (not signed, not recorded):
 //   GET  /_standin/requests                 the recorded requests as a JSON array
 //   POST /_standin/reset                    forget requests, faults and scripted replies
-//   POST /_standin/fault   target, kind, [count=1, -1 for always], [ms]
+//   POST /_standin/fault   target, kind, [count=1, -1 for always], [ms], [bytes]
 //        kinds: badsign (reply signature wrong), status500, delay (ms before answering),
 //        drop (connection closed without an answer), truncate (half the body, then closed),
 //        fullrange (a ranged file request gets the whole file with 200), nolength (no
-//        Content-Length), slow (the body in 1 KiB pieces, ms apart)
+//        Content-Length), slow (the body in 1 KiB pieces, ms apart), stall (the first 1 KiB,
+//        then silence for ms, then closed), huge (a correctly signed reply padded to `bytes`)
 //   POST /_standin/reply   target, json, [signed=comma-separated body fields that are signed]
 //   ANY  /_standin/echo                     the request itself as JSON (method, target, headers, body)
 //   POST /_standin/stop                     ends the server
+//   POST /_standin/clock, /_standin/account  the game servers' clock and account states (GameServers)
+//
+// Requests that no scripted reply answers go to the game servers (GameServers), by host and
+// endpoint. A server parameter "&sip=" that the client puts before its signed query is not
+// part of the signature.
+//
+// Further servers can share the port (AddService): requests whose Host names one of them are
+// checked and signed with that server's own salt and answered by it.
 class StandinServer {
 public:
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+    // A server reached by its host name. Scripted replies still win over its answers; a
+    // request that a scripted fault loses before it arrives (status500, drop) is not answered.
+    struct Service {
+        std::string host;
+        std::string salt;
+        std::function<bool(const std::string& target)> knows;
+        // The JSON reply text for a request whose signature was checked.
+        std::function<std::string(const std::string& target, const Pairs& query, const Pairs& body)> answer;
+    };
+    // Wide enough for the zone skew of the client's clock.
+    static constexpr std::int64_t kDefaultTimeWindow = 86400;
+
     struct Settings {
         std::string salt;
         std::string root;
+        // The login constant whose MD5 account logins must send.
+        std::string loginConstant;
+        // Seconds the client adds to its clock to form a request's time.
+        std::int64_t timeOffset = 0;
+        // How far a request's time may lie from the stand-in's clock; 0 turns the check off.
+        std::int64_t timeWindow = kDefaultTimeWindow;
     };
+    // Connections served at the same time, and how long a silent one may hold its worker.
+    static constexpr int kWorkers = 64;
+    static constexpr int kSocketTimeoutSeconds = 5;
 
     explicit StandinServer(Settings settings);
     ~StandinServer();
 
     // Binds 127.0.0.1 on `port` (0 picks a free one); the bound port, or -1.
     int Bind(int port);
+    // Before Run().
+    void AddService(Service service);
+    // The stand-in's clock in Unix seconds (set through /_standin/clock, else the real one).
+    std::int64_t Now() const { return games_.Now(); }
     // Serves until Stop().
     void Run();
     void Stop();
@@ -56,6 +101,7 @@ private:
         std::string kind;
         int count = 1;
         int ms = 0;
+        std::size_t bytes = 0;
     };
     struct Endpoint {
         std::string reply;                    // JSON text, signed on the way out
@@ -68,17 +114,24 @@ private:
                    const Fault* fault);
     // Sends `reply` signed for the request's time, or plays the scripted fault.
     void Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
-                const VerumoFW::Params& query, const Fault* fault);
+                const VerumoFW::Params& query, const Fault* fault, const std::string& salt);
+    // The service for the request's Host, or nullptr.
+    const Service* ServiceFor(const httplib::Request& req) const;
     // Takes one use of the first fault scripted for `target`; false when there is none.
     bool TakeFault(const std::string& target, Fault& out);
     void Record(VerumoFW::Json record);
+    // Whether a request's `time` passes the window check.
+    bool TimeAccepted(const VerumoFW::Params& query) const;
 
     Settings settings_;
     std::unique_ptr<httplib::Server> server_;
+    GameServers games_;
     std::mutex mutex_;
     std::map<std::string, std::deque<Fault>> faults_;
     std::map<std::string, Endpoint> endpoints_;
+    std::vector<Service> services_;
     VerumoFW::Json records_ = VerumoFW::Json::array();
+    std::ofstream requestLog_;  // <root>/requests.jsonl, one record a line
 };
 
 }  // namespace standin

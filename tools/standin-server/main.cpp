@@ -1,7 +1,11 @@
 // standin-server: a local stand-in for the game's servers (see StandinServer.h).
-//   standin-server [--port N] [--root DIR] [--settings FILE]
-// --port 0 (the default) picks a free port. The first line of output is the bound port.
+//   standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE] [--time-window S]
+// --port 0 (the default) picks a free port. --time-window: how many seconds a request's time may
+// lie from the stand-in's clock (default 86400; 0 turns the check off). --settings is the
+// framework settings asset (the game servers' salt), --sdk-settings the SDK settings asset (the
+// SDK server's host and salt). The first line of output is the bound port.
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +14,16 @@
 #include <string>
 
 #include "net/protocol/QovFWSettings.h"
+#include "tools/standin-server/SdkServer.h"
+#include "tools/standin-server/SdkService.h"
 #include "tools/standin-server/StandinServer.h"
 
 namespace {
 
 int Usage(const std::string& problem) {
     std::cerr << "standin-server: " << problem << "\n"
-              << "usage: standin-server [--port N] [--root DIR] [--settings FILE]\n";
+              << "usage: standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE]\n"
+                 "                      [--time-window S]\n";
     return 2;
 }
 
@@ -24,8 +31,10 @@ int Usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
     int port = 0;
+    long long timeWindow = standin::StandinServer::kDefaultTimeWindow;
     std::string root = ".";
     std::string settingsPath = STANDIN_DEFAULT_SETTINGS;
+    std::string sdkSettingsPath = STANDIN_DEFAULT_SDK_SETTINGS;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) {
@@ -39,17 +48,35 @@ int main(int argc, char** argv) {
                 return Usage("--port needs a number from 0 to 65535");
             }
             port = static_cast<int>(n);
+        } else if (arg == "--time-window") {
+            char* end = nullptr;
+            errno = 0;
+            const long long n = std::strtoll(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end != '\0' || errno != 0 || n < 0) {
+                return Usage("--time-window needs a number of seconds, 0 or more");
+            }
+            timeWindow = n;
         } else if (arg == "--root") {
             root = value;
         } else if (arg == "--settings") {
             settingsPath = value;
+        } else if (arg == "--sdk-settings") {
+            sdkSettingsPath = value;
         } else {
             return Usage("unknown option " + arg);
         }
     }
-    const auto settings = VerumoFW::QovFWSettings::LoadFile(settingsPath);
+    std::vector<std::string> problems;
+    const auto settings = VerumoFW::QovFWSettings::LoadFile(settingsPath, &problems);
     if (!settings) {
         return Usage(settings.error());
+    }
+    for (const auto& problem : problems) {
+        std::cerr << "standin-server: " << problem << "\n";
+    }
+    const auto sdkSettings = standin::SdkServer::Settings::LoadFile(sdkSettingsPath);
+    if (!sdkSettings) {
+        return Usage(sdkSettings.error());
     }
     std::error_code ec;
     std::filesystem::create_directories(root + "/files", ec);
@@ -58,7 +85,10 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGPIPE, SIG_IGN);
 
-    standin::StandinServer server({settings.value().Key, root});
+    standin::StandinServer server({settings.value().Key, root, settings.value().LoginConstant,
+                                   settings.value().TimeOffset, timeWindow});
+    standin::SdkServer sdk(root, [&server] { return server.Now(); });
+    standin::AddSdkService(server, sdk, sdkSettings.value());
     const int bound = server.Bind(port);
     if (bound < 0) {
         return Usage("cannot bind 127.0.0.1:" + std::to_string(port));

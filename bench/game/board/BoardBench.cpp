@@ -81,22 +81,31 @@ bool LoadLevels(benchmark::State& state) {
     return true;
 }
 
-// One frame per pointer move while the route is dragged to its end and back again.
-void BM_DragFrame9x9(benchmark::State& state) {
+// The in-game board of the last 9 x 9 level under a headless UI host; `drawn` draws every
+// changed frame into the 540 x 960 target, as a window would.
+struct BoardScene {
     engine::FrameLoop loop;
+    std::unique_ptr<engine::UiHost> host;
+    GameContent* board = nullptr;
+    std::vector<engine::Vector2> points;  // the centres of the longest route's cells
+};
+
+bool MakeBoardScene(benchmark::State& state, bool drawn, BoardScene& scene) {
     engine::RegisterUiComponents();
     RegisterBoardComponents();
     if (!LoadLevels(state)) {
-        return;
+        return false;
     }
     engine::EventSystem::current().Reset();
     engine::UiHostOptions options;
     options.headless = true;
+    options.drawHeadlessFrames = drawn;
     auto host = engine::UiHost::Create(options);
     if (!host) {
         state.SkipWithError(host.error().c_str());
-        return;
+        return false;
     }
+    scene.host = std::move(host.value());
     auto shell = std::make_shared<QuietShell>();
     BoardShell::Set(shell);
     DataManager::Instance().playerData.UnlockHightestLevel = 900;
@@ -110,32 +119,62 @@ void BM_DragFrame9x9(benchmark::State& state) {
     if (board == nullptr || board->createNumber != 81) {
         state.SkipWithError("no 9 x 9 board");
         BoardShell::Set(nullptr);
+        return false;
+    }
+    scene.board = board;
+    scene.host->RunFrame();
+    for (int cell : LongestRoute(Map::listObjectMap[899])) {
+        scene.points.push_back(board->list_pipe[static_cast<std::size_t>(cell)]->transform()->position().xy());
+    }
+    return true;
+}
+
+// One frame per pointer move while the route is dragged to its end and back again.
+void BM_DragFrame9x9(benchmark::State& state) {
+    BoardScene scene;
+    if (!MakeBoardScene(state, state.range(0) != 0, scene)) {
         return;
     }
-    host.value()->RunFrame();
-    const std::vector<int> route = LongestRoute(Map::listObjectMap[899]);
-    std::vector<engine::Vector2> points;
-    for (int cell : route) {
-        points.push_back(board->list_pipe[static_cast<std::size_t>(cell)]->transform()->position().xy());
-    }
+    engine::UiHost& host = *scene.host;
+    const std::vector<engine::Vector2>& points = scene.points;
     // Out along the route but short of its last endpoint, then back to the start.
     std::vector<engine::Vector2> path(points.begin(), points.end() - 1);
     path.insert(path.end(), points.rbegin() + 2, points.rend() - 1);
 
-    host.value()->InjectPointerDown(points.front());
-    host.value()->RunFrame();
+    host.InjectPointerDown(points.front());
+    host.RunFrame();
+    const int drawnBefore = host.framesDrawn();
     std::size_t next = 0;
     for (auto _ : state) {
-        host.value()->InjectPointerMove(path[next]);
-        host.value()->RunFrame();
+        host.InjectPointerMove(path[next]);
+        host.RunFrame();
         next = (next + 1) % path.size();
     }
-    state.SetLabel(std::to_string(route.size()) + "-cell route");
-    host.value()->InjectPointerUp(points.front());
-    host.value()->RunFrame();
+    state.SetLabel(std::to_string(points.size()) + "-cell route" + (state.range(0) != 0 ? ", drawn" : ", not drawn"));
+    state.counters["frames_drawn"] = host.framesDrawn() - drawnBefore;
+    host.InjectPointerUp(points.front());
+    host.RunFrame();
     BoardShell::Set(nullptr);
 }
-BENCHMARK(BM_DragFrame9x9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrame9x9)->ArgName("drawn")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// A frame in which nothing changed: the board at rest, drawing on.
+void BM_UnchangedFrame9x9(benchmark::State& state) {
+    BoardScene scene;
+    if (!MakeBoardScene(state, true, scene)) {
+        return;
+    }
+    for (int i = 0; i < 30; ++i) {
+        scene.host->RunFrame();  // let whatever moves at start settle
+    }
+    const int drawnBefore = scene.host->framesDrawn();
+    for (auto _ : state) {
+        scene.host->RunFrame();
+    }
+    state.counters["frames_drawn"] = scene.host->framesDrawn() - drawnBefore;
+    BoardShell::Set(nullptr);
+}
+BENCHMARK(BM_UnchangedFrame9x9)->Unit(benchmark::kMicrosecond);
 
 // The route rules alone: one drag step per iteration along the same kind of route.
 void BM_RouteStep9x9(benchmark::State& state) {
@@ -158,10 +197,15 @@ void BM_RouteStep9x9(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteStep9x9);
 
-// Reading and parsing the whole shipped level file.
+// Parsing the whole shipped level file, warm (its text already read and kept by the resources)
+// and cold (read from disk first, as at start-up).
 void BM_LoadLevelFile(benchmark::State& state) {
+    const bool cold = state.range(0) != 0;
     engine::Resources::SetRoot(BENCH_ASSETS_DIR);
     for (auto _ : state) {
+        if (cold) {
+            engine::Resources::ClearCache();
+        }
         if (!Map::LoadMap().ok()) {
             state.SkipWithError("the shipped level file cannot be loaded");
             return;
@@ -170,7 +214,7 @@ void BM_LoadLevelFile(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(Map::listObjectMap.size()) + " levels");
 }
-BENCHMARK(BM_LoadLevelFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevelFile)->ArgName("cold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

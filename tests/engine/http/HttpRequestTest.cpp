@@ -211,6 +211,48 @@ TEST_F(HttpRequestTest, SendingAgainKeepsTheFirstResult) {
     EXPECT_EQ(server_->Requests("/once.bin").size(), 1u);
 }
 
+// The body limit holds with and without an announced length, and whatever the transfer had
+// taken so far stays below it.
+TEST_F(HttpRequestTest, BodiesPastTheLimitFailAsNetworkErrors) {
+    const std::string file = nettest::PatternBytes(10000);
+    server_->PutFile("limited.bin", file);
+    struct Case {
+        const char* fault;  // "nolength": chunked, no Content-Length
+        std::uint64_t limit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"none", 10000, true}, {"none", 9999, false}, {"nolength", 10000, true}, {"nolength", 4096, false},
+        {"none", 0, true},  // no limit
+    };
+    for (const auto& c : cases) {
+        server_->Fault("/limited.bin", c.fault);
+        HttpRequest get(HttpRequest::Method::Get, Url("/limited.bin"));
+        get.SetMaxBodyBytes(c.limit);
+        get.Send();
+        RunToEnd(get);
+        EXPECT_EQ(get.IsNetworkError(), !c.fits) << c.fault << " " << c.limit;
+        if (c.fits) {
+            EXPECT_EQ(get.Body(), file) << c.fault << " " << c.limit;
+        } else {
+            EXPECT_LE(get.BytesReceived(), c.limit) << c.fault;
+            EXPECT_NE(get.Error().find("larger than " + std::to_string(c.limit)), std::string::npos)
+                << get.Error();
+        }
+    }
+}
+
+TEST_F(HttpRequestTest, ATransferThatGoesSilentFails) {
+    server_->PutFile("silent.bin", nettest::PatternBytes(8192));
+    server_->Fault("/silent.bin", "stall", 1, 12000);  // longer than RunToEnd waits
+    HttpRequest get(HttpRequest::Method::Get, Url("/silent.bin"));
+    get.SetStallTimeout(1);
+    get.Send();
+    RunToEnd(get);  // well before the server closes the connection
+    EXPECT_TRUE(get.IsNetworkError());
+    EXPECT_EQ(get.BytesReceived(), 1024u);
+}
+
 TEST_F(HttpRequestTest, ConnectToRoutesFixedNamesToLoopback) {
     HttpClient::SetConnectTo({"::127.0.0.1:" + std::to_string(server_->Port())});
     HttpRequest get(HttpRequest::Method::Get, "http://api.qov.verumo.example/_standin/echo");

@@ -271,6 +271,83 @@ TEST_F(RendererTest, QuarterTurnedTexturedQuadsKeepTheirUvMapping) {
     }
 }
 
+// Two half-transparent quads that share an edge at a fractional pixel: every pixel of the row
+// they cross is covered exactly once (no seam, no double blend), whatever corner a quad starts
+// at and whether it is a fill or textured, clipped or not.
+TEST_F(RendererTest, AdjacentQuadsShareTheirEdgeExactlyInAnyCornerOrder) {
+    auto white = Pixels(1, 1, {kWhite});
+    // Corner orders as index lists over the corners top-left, top-right, bottom-right, bottom-left.
+    struct Order {
+        const char* name;
+        std::vector<int> indices;
+    };
+    const Order orders[] = {
+        {"top-left first", {0, 1, 2, 2, 3, 0}},
+        {"bottom-left first", {3, 0, 1, 1, 2, 3}},
+        {"other diagonal", {0, 1, 3, 1, 2, 3}},
+    };
+    for (bool textured : {false, true}) {
+        for (bool clipped : {false, true}) {
+            for (const Order& order : orders) {
+                SCOPED_TRACE(std::string(order.name) + (textured ? ", textured" : ", fill") +
+                             (clipped ? ", clipped" : ""));
+                r->BeginFrame(Color::black());
+                if (clipped) {
+                    r->PushClip({12, 0, 14, 64});
+                }
+                const float edges[3] = {10.4f, 20.6f, 30.2f};
+                for (int q = 0; q < 2; ++q) {
+                    const float x0 = edges[q];
+                    const float x1 = edges[q + 1];
+                    const engine::Vector2 corners[4] = {{x0, 5.5f}, {x1, 5.5f}, {x1, 15.5f}, {x0, 15.5f}};
+                    const engine::Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+                    std::vector<engine::Vertex> v;
+                    for (int i = 0; i < 4; ++i) {
+                        v.push_back({corners[i], Color(1, 0, 0, 0.5f), uvs[i]});
+                    }
+                    r->DrawMesh(textured ? white.get() : nullptr, v, order.indices);
+                }
+                auto px = r->ReadPixels();
+                ASSERT_TRUE(px.ok()) << px.error();
+                const int first = clipped ? 12 : 10;
+                const int last = clipped ? 25 : 29;
+                for (int x = 0; x < 64; ++x) {
+                    const bool inside = x >= first && x <= last;
+                    EXPECT_TRUE(Near(px.value()->GetPixel(x, 10), inside ? Color32{128, 0, 0, 255} : kBlack))
+                        << "x " << x;
+                }
+                EXPECT_TRUE(Near(px.value()->GetPixel(15, 5), kBlack));
+                EXPECT_TRUE(Near(px.value()->GetPixel(15, 6), Color32{128, 0, 0, 255}));
+                EXPECT_TRUE(Near(px.value()->GetPixel(15, 15), Color32{128, 0, 0, 255}));
+                EXPECT_TRUE(Near(px.value()->GetPixel(15, 16), kBlack));
+                if (clipped) {
+                    r->PopClip();
+                }
+            }
+        }
+    }
+}
+
+// Opaque fills go straight into the offscreen surface: they still respect the draw order and
+// the clip, and cover what was drawn before them.
+TEST_F(RendererTest, OpaqueFillsKeepDrawingOrderAndClip) {
+    auto tex = Pixels(1, 1, {kBlue});
+    const std::vector<engine::Vertex> under = {{{0, 0}, Color::white(), {0, 0}},
+                                               {{40, 0}, Color::white(), {1, 0}},
+                                               {{40, 40}, Color::white(), {1, 1}},
+                                               {{0, 40}, Color::white(), {0, 1}}};
+    r->DrawMesh(tex.get(), under, {0, 1, 2, 2, 3, 0});
+    r->PushClip({0, 0, 20, 64});
+    r->FillRect({10, 10, 40, 40}, Color(0, 1, 0));
+    r->PopClip();
+    r->DrawMesh(tex.get(), under, {0, 1, 2});  // the upper-right half over the fill
+    EXPECT_TRUE(Near(PixelAt(*r, 5, 30), kBlue));    // under the fill's left edge
+    EXPECT_TRUE(Near(PixelAt(*r, 15, 35), kGreen));  // fill, below the second triangle
+    EXPECT_TRUE(Near(PixelAt(*r, 15, 12), kBlue));   // second triangle over the fill
+    EXPECT_TRUE(Near(PixelAt(*r, 30, 35), kBlue));   // clipped away: the first quad shows
+    EXPECT_TRUE(Near(PixelAt(*r, 45, 45), kBlack));
+}
+
 TEST_F(RendererTest, MeshWithAnIndexOutsideItsVerticesIsRefused) {
     std::vector<engine::Vertex> v = {
         {{0, 0}, Color(1, 0, 0), {}}, {{64, 0}, Color(1, 0, 0), {}}, {{0, 64}, Color(1, 0, 0), {}}};

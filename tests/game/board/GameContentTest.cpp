@@ -65,7 +65,7 @@ TEST_F(GameContentTest, LaysTheGridOutByTheBoardSizeTable) {
         float scale;
     };
     const Case cases[] = {{9, 3, 1.7f},  {16, 4, 1.7f}, {25, 5, 1.7f}, {36, 6, 1.4f},
-                          {49, 7, 1.2f}, {64, 8, 1.1f}, {81, 9, 1.0f}, {12, 5, 1.7f}};
+                          {49, 7, 1.2f}, {64, 8, 1.1f}, {81, 9, 1.0f}};
     for (const Case& c : cases) {
         UseLevels(ZeroLine(c.cells));
         GameContent* board = MakeBoard();
@@ -235,23 +235,46 @@ TEST_F(GameContentTest, PastTheLastLevelTheBoardPlaysARandomLine) {
     }
 }
 
-TEST_F(GameContentTest, AnEmptyLevelFileLeavesTheBoardEmptyWithAnError) {
-    Map::listObjectMap.clear();
-    std::vector<std::string> errors;
-    const int hook =
-        engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
-            if (type == engine::LogType::Error) {
-                errors.push_back(text);
-            }
-        });
-    GameContent* board = MakeBoard();
-    engine::Log::DeliverPending();
-    engine::Log::RemoveHook(hook);
-    ASSERT_NE(board, nullptr);
-    EXPECT_FALSE(board->isBuilt());
-    EXPECT_TRUE(board->blockList.empty());
-    EXPECT_FALSE(errors.empty());
-    host->Tap({0, 0});
+// A level the file does not hold, or one whose line was left out as unplayable, leaves the
+// board empty with an error saying why.
+TEST_F(GameContentTest, AMissingLevelLeavesTheBoardEmptyWithAnError) {
+    struct Case {
+        const char* text;  // null: no level file loaded
+        double unlocked;
+        double level;
+        const char* error;
+    };
+    const Case cases[] = {
+        {nullptr, 1, 0, "level 0 is not in the level file (0 lines)"},
+        {"1 0 1 2 0 0 0 0 2 \n1 0 0 0 1 0 0 0 1 \n1 0 1 2 0 0 0 0 2 \n", 2, 2,
+         "level 2 was left out of the level file (line 2: colour 1 has 3 endpoints"},
+        {"1 0 1 2 0 0 0 0 2 \n0 0 0 0 \n1 0 1 2 0 0 0 0 2 \n", 2, 2,
+         "level 2 was left out of the level file (line 2: 4 cells"},
+    };
+    for (const Case& c : cases) {
+        Map::listObjectMap.clear();
+        if (c.text != nullptr) {
+            UseLevels(c.text);
+        }
+        DataManager::Instance().playerData.UnlockHightestLevel = c.unlocked;
+        std::vector<std::string> errors;
+        const int hook =
+            engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
+                if (type == engine::LogType::Error) {
+                    errors.push_back(text);
+                }
+            });
+        GameContent* board = MakeBoard();
+        engine::Log::DeliverPending();
+        engine::Log::RemoveHook(hook);
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->level(), c.level);
+        EXPECT_FALSE(board->isBuilt());
+        EXPECT_TRUE(board->blockList.empty());
+        EXPECT_THAT(errors, ::testing::Contains(::testing::HasSubstr(c.error)));
+        host->Tap({0, 0});
+        engine::Object::DestroyImmediate(board->gameObject());
+    }
 }
 
 TEST(LevelChoice, ChoosesTheUnlockedLevelThenRandomOnes) {

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/board/RouteSteps.h"
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -175,8 +177,8 @@ TEST_F(RouteBoardTest, StepBackRemovesTheHead) {
     EXPECT_EQ(board.Mark(5), 0);
     EXPECT_EQ(board.Look(5).pipeCode, 0);
     EXPECT_EQ(board.directions().size(), 1u);
-    // The new head keeps the piece that joined it to the removed cell until repainted.
-    EXPECT_EQ(board.Look(4).pipeCode, 1);
+    // The new head is an end cap again, as it was when it was first entered.
+    EXPECT_EQ(board.Look(4).pipeCode, RouteSteps::HeadPiece(RouteStep::Right));
 
     board.Drag(3);
     EXPECT_THAT(board.route(), ElementsAre(3));
@@ -185,6 +187,26 @@ TEST_F(RouteBoardTest, StepBackRemovesTheHead) {
     EXPECT_EQ(board.Mark(4), 0);
     EXPECT_THAT(board.directions(), IsEmpty());
     EXPECT_EQ(board.Mark(3), 2);
+}
+
+// A step back leaves the route looking exactly as if it had been drawn only to its new head:
+// straight and corner pieces that joined the removed cell become the end piece.
+TEST_F(RouteBoardTest, StepBackRepaintsTheNewHeadAsTheRoutesEnd) {
+    struct Case {
+        std::vector<int> drawn;  // the route drawn, then stepped back by one cell
+    };
+    const Case cases[] = {{{3, 4, 5}}, {{3, 4, 1}}, {{3, 4, 1, 2}}, {{3, 6, 7, 4}}, {{3, 6, 7, 4, 5}}};
+    for (const Case& c : cases) {
+        Build(kTwoColours);
+        board.Press(c.drawn.front());
+        for (std::size_t i = 1; i + 1 < c.drawn.size(); ++i) {
+            board.Drag(c.drawn[i]);
+        }
+        const std::vector<int> expected = Pieces();
+        board.Drag(c.drawn.back());
+        board.Drag(c.drawn[c.drawn.size() - 2]);
+        EXPECT_EQ(Pieces(), expected) << "route of " << c.drawn.size() << " cells ending at " << c.drawn.back();
+    }
 }
 
 TEST_F(RouteBoardTest, StepBackOffTheSecondEndpointKeepsItsMark) {

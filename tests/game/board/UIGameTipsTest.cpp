@@ -108,15 +108,20 @@ TEST_F(UIGameTipsTest, ColoursAreDrawnInTheOrderFirstMet) {
 // A line without a full solution for a colour shows that colour's markers and nothing else,
 // and a level that is not in the file shows an empty hint; neither may crash.
 TEST_F(UIGameTipsTest, IncompleteOrMissingSolutionsDrawWhatTheyCan) {
-    UIGameTips* hint = OpenHint("1 0 0 0 0 0 0 0 0 \n");
+    UIGameTips* hint = OpenHint("1 0 0 0 0 0 0 0 1 \n");
     ASSERT_NE(hint, nullptr);
+    ASSERT_EQ(hint->blockList.size(), 9u);
     EXPECT_EQ(SpriteOf(hint->blockList[0]->imgPoint), "yellow_init");
     EXPECT_EQ(SpriteOf(hint->blockList[0]->imgPipe), "");
     engine::Object::DestroyImmediate(hint->gameObject());
 
-    hint = OpenHint("1 0 0 0 0 0 0 0 1 \n", 7);
-    ASSERT_NE(hint, nullptr);
-    EXPECT_TRUE(hint->blockList.empty());
+    // A level past the file's end, and one whose line was left out as unplayable.
+    for (auto [line, level] : {std::pair{"1 0 0 0 0 0 0 0 1 \n", 7.0}, std::pair{"1 0 0 0 0 0 0 0 1 \n1 0 0 0 0 0 0 0 0 \n", 2.0}}) {
+        hint = OpenHint(line, level);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->blockList.empty()) << line;
+        engine::Object::DestroyImmediate(hint->gameObject());
+    }
 }
 
 TEST_F(UIGameTipsTest, CloseButtonDestroysThePopUpByName) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -14,10 +15,16 @@ constexpr const char* kTwoRoutes = "1 -100 -101 2 -200 -102 2 -201 1 ";
 // 3 x 3, one yellow snake from the top-left to the bottom-right.
 constexpr const char* kSnake = "1 -100 -101 -104 -103 -102 -105 -106 1 ";
 
+// The codes of a line as they stand, without the reader's own checks, so that the validator
+// meets every fault itself.
 ObjectMap Parsed(const std::string& line) {
-    engine::Result<ObjectMap> map = ObjectMap::Parse(line);
-    EXPECT_TRUE(map.ok()) << map.error();
-    return map.ok() ? map.value() : ObjectMap();
+    ObjectMap map;
+    std::istringstream codes(line);
+    for (int code = 0; codes >> code;) {
+        map.listPath.push_back(code);
+        map.listMap.push_back(code >= 1 ? code : 0);
+    }
+    return map;
 }
 
 std::string Codes(int count, const std::string& code) {

@@ -5,18 +5,33 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "engine/core/Resources.h"
+#include "tests/shell/LogCapture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+
+// 3 x 3 boards with one colour in opposite corners.
+constexpr const char* kYellow = "1 0 0 0 0 0 0 0 1 ";
+constexpr const char* kRed = "2 0 0 0 0 0 0 0 2 ";
+
+std::string Codes(int count, const std::string& code) {
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+        line += code + " ";
+    }
+    return line;
+}
 
 struct LineCase {
     const char* name;
@@ -33,20 +48,24 @@ TEST_P(ObjectMapParse, ReadsEveryPieceButTheLast) {
     ASSERT_TRUE(map.ok()) << map.error();
     EXPECT_EQ(map.value().listPath, c.listPath);
     EXPECT_EQ(map.value().listMap, c.listMap);
+    EXPECT_TRUE(map.value().playable());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ObjectMapParse,
     ::testing::Values(
-        LineCase{"NineCodes", "1 0 0 0 0 0 0 0 1 ", {1, 0, 0, 0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 0, 0, 0, 1}},
-        LineCase{"NoFinalSpaceDropsTheLastCode",
-                 "1 0 0 0 0 0 0 0 1",
-                 {1, 0, 0, 0, 0, 0, 0, 0},
-                 {1, 0, 0, 0, 0, 0, 0, 0}},
-        LineCase{"SolutionCode", "-305 ", {-305}, {0}},
-        LineCase{"ColourTenSolutionCode", "-1099 10 ", {-1099, 10}, {0, 10}},
-        LineCase{"OrdinaryNegativeCode", "-42 ", {-42}, {0}}, LineCase{"EmptyLine", "", {}, {}},
-        LineCase{"NoSpaceAtAll", "7", {}, {}}),
+        LineCase{"NineCodes", kYellow, {1, 0, 0, 0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 0, 0, 0, 1}},
+        LineCase{"PieceAfterTheLastSpaceIsDropped",
+                 "1 0 0 0 0 0 0 0 1 7",
+                 {1, 0, 0, 0, 0, 0, 0, 0, 1},
+                 {1, 0, 0, 0, 0, 0, 0, 0, 1}},
+        // Solution codes of the lowest colour and order and of the highest, and ordinary
+        // negative codes at both ends of their range.
+        LineCase{"NegativeCodes",
+                 "10 -100 -1099 -1 -99 -305 0 0 10 ",
+                 {10, -100, -1099, -1, -99, -305, 0, 0, 10},
+                 {10, 0, 0, 0, 0, 0, 0, 0, 10}},
+        LineCase{"NineByNine", Codes(81, "0"), std::vector<int>(81, 0), std::vector<int>(81, 0)}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 struct BadLineCase {
@@ -57,7 +76,7 @@ struct BadLineCase {
 
 class ObjectMapParseError : public ::testing::TestWithParam<BadLineCase> {};
 
-TEST_P(ObjectMapParseError, NamesThePiece) {
+TEST_P(ObjectMapParseError, NamesThePieceOrTheRule) {
     engine::Result<ObjectMap> map = ObjectMap::Parse(GetParam().line);
     ASSERT_FALSE(map.ok());
     EXPECT_THAT(map.error(), HasSubstr(GetParam().error));
@@ -65,14 +84,36 @@ TEST_P(ObjectMapParseError, NamesThePiece) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ObjectMapParseError,
-    ::testing::Values(BadLineCase{"DoubleSpace", "1  2 ", "code 2: an empty code"},
-                      BadLineCase{"LeadingSpace", " 1 2 ", "code 1: an empty code"},
-                      BadLineCase{"Letter", "1 x 2 ", "code 2: \"x\" is not a decimal integer"},
-                      BadLineCase{"TrailingJunk", "12a ", "\"12a\" is not a decimal integer"},
-                      BadLineCase{"PlusSign", "+3 ", "\"+3\" is not a decimal integer"},
-                      BadLineCase{"Tab", "1\t2 ", "is not a decimal integer"},
-                      BadLineCase{"TooLarge", "99999999999 ", "is out of range"}),
+    ::testing::Values(
+        BadLineCase{"DoubleSpace", "1  2 ", "code 2: an empty code"},
+        BadLineCase{"LeadingSpace", " 1 2 ", "code 1: an empty code"},
+        BadLineCase{"Letter", "1 x 2 ", "code 2: \"x\" is not a decimal integer"},
+        BadLineCase{"TrailingJunk", "12a ", "\"12a\" is not a decimal integer"},
+        BadLineCase{"PlusSign", "+3 ", "\"+3\" is not a decimal integer"},
+        BadLineCase{"Tab", "1\t2 ", "is not a decimal integer"},
+        BadLineCase{"TooLarge", "99999999999 ", "is out of range"},
+        BadLineCase{"CodeAboveTen", "1 0 0 0 11 0 0 0 1 ", "code 5: \"11\" is not a cell code"},
+        BadLineCase{"SolutionColourAboveTen", "1 0 -1100 0 0 0 0 0 1 ", "code 3: \"-1100\" is not a cell code"},
+        BadLineCase{"LowestInteger", "1 -2147483648 0 0 0 0 0 0 1 ", "code 2: \"-2147483648\" is not a cell code"},
+        BadLineCase{"EmptyLine", "", "0 cells are not a square board"},
+        BadLineCase{"FourCells", "1 0 0 1 ", "4 cells are not a square board"},
+        BadLineCase{"LastCodeWithoutItsSpace", "1 0 0 0 0 0 0 0 1", "8 cells are not a square board"},
+        BadLineCase{"TwelveCells", Codes(12, "0"), "12 cells are not a square board"},
+        BadLineCase{"TenByTen", Codes(100, "0"), "100 cells are not a square board"},
+        BadLineCase{"OneEndpoint", "1 0 0 0 0 0 0 0 0 ", "colour 1 has 1 endpoint, not two"},
+        BadLineCase{"ThreeEndpoints", "1 0 0 0 1 0 0 0 1 ", "colour 1 has 3 endpoints, not two"}),
     [](const ::testing::TestParamInfo<BadLineCase>& info) { return std::string(info.param.name); });
+
+// A level built in code may hold any integer; the solution walk leaves the ones outside the
+// table alone instead of negating them out of range.
+TEST(ObjectMap, SolutionRoutesSkipCodesOutsideTheTable) {
+    ObjectMap map;
+    map.listPath = {1, -100, 1, std::numeric_limits<int>::min(), -1100, 0, 0, 0, 0};
+    map.listMap = {1, 0, 1, 0, 0, 0, 0, 0, 0};
+    const std::map<int, std::vector<int>> routes = map.SolutionRoutes(3);
+    ASSERT_EQ(routes.size(), 1u);
+    EXPECT_THAT(routes.at(1), ElementsAre(0, 1, 2));
+}
 
 // Map keeps process-wide state; every test starts and ends with no levels.
 class MapTest : public ::testing::Test {
@@ -80,12 +121,23 @@ protected:
     void SetUp() override { Map::listObjectMap.clear(); }
     void TearDown() override { Map::listObjectMap.clear(); }
 
-    static std::vector<std::size_t> Sizes() {
-        std::vector<std::size_t> sizes;
+    // The first code of every entry, 0 for a dropped one.
+    static std::vector<int> FirstCodes() {
+        std::vector<int> codes;
         for (const ObjectMap& map : Map::listObjectMap) {
-            sizes.push_back(map.listPath.size());
+            codes.push_back(map.playable() ? map.listPath.front() : 0);
         }
-        return sizes;
+        return codes;
+    }
+    static std::vector<std::string> Errors(const LogCapture& log) {
+        engine::Log::DeliverPending();
+        std::vector<std::string> errors;
+        for (const LogCapture::Entry& entry : log.entries()) {
+            if (entry.type == engine::LogType::Error) {
+                errors.push_back(entry.text);
+            }
+        }
+        return errors;
     }
 };
 
@@ -94,42 +146,73 @@ TEST_F(MapTest, ResourcePathIsTheLevelConfig) {
 }
 
 TEST_F(MapTest, SplitsLinesAtEveryKindOfBreak) {
+    const std::string y = kYellow;
+    const std::string r = kRed;
     struct Case {
         std::string text;
-        std::vector<std::size_t> sizes;
+        std::vector<int> firstCodes;
     };
     const std::vector<Case> cases = {
-        {"1 2 \n3 \n", {2, 1}},       // a final break starts no further line
-        {"1 2 \n3 ", {2, 1}},         // nor does its absence lose the last line
-        {"1 2 \r\n3 \r\n", {2, 1}},   // CR LF is one break
-        {"1 2 \r3 \r", {2, 1}},       // CR alone is a break
-        {"1 2 \n3 \n\n", {2, 1, 0}},  // an empty line at the end is a level with no cells
-        {"1 \n\n\r\n2 \n", {1, 0, 0, 1}},
-        {"", {}},
+        {y + "\n" + r + "\n", {1, 2}},      // a final break starts no further line
+        {y + "\n" + r, {1, 2}},             // nor does its absence lose the last line
+        {y + "\r\n" + r + "\r\n", {1, 2}},  // CR LF is one break
+        {y + "\r" + r + "\r", {1, 2}},      // CR alone is a break
+        {y + "\n" + r + "\n\n", {1, 2, 0}},  // an empty line at the end is a level left out
+        {y + "\n\n\r\n" + r + "\n", {1, 0, 0, 2}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Map::LoadMapFromText(c.text).ok()) << c.text;
-        EXPECT_EQ(Sizes(), c.sizes) << c.text;
+        EXPECT_EQ(FirstCodes(), c.firstCodes) << c.text;
     }
 }
 
 TEST_F(MapTest, LoadingTwiceKeepsOneEntryPerLine) {
-    ASSERT_TRUE(Map::LoadMapFromText("1 0 1 \n2 0 2 \n").ok());
-    ASSERT_TRUE(Map::LoadMapFromText("1 0 1 \n2 0 2 \n").ok());
+    const std::string text = std::string(kYellow) + "\n" + kRed + "\n";
+    ASSERT_TRUE(Map::LoadMapFromText(text).ok());
+    ASSERT_TRUE(Map::LoadMapFromText(text).ok());
     EXPECT_EQ(Map::GetMapCount(), 2);
 }
 
-TEST_F(MapTest, BadLineIsReportedAndLosesNothing) {
-    ASSERT_TRUE(Map::LoadMapFromText("1 0 1 \n").ok());
-    engine::Status status = Map::LoadMapFromText("2 0 2 \n3 x 3 \n");
-    ASSERT_FALSE(status.ok());
-    EXPECT_THAT(status.error(), HasSubstr("line 2, code 2"));
-    ASSERT_EQ(Map::GetMapCount(), 1);
-    EXPECT_THAT(Map::listObjectMap[0].listPath, ElementsAre(1, 0, 1));
+// Every line that is not a playable level is logged with its line number and left out on its
+// own; the lines around it keep their level numbers and play.
+TEST_F(MapTest, BadLineDropsOnlyItsLevel) {
+    LogCapture log;
+    const std::string text = std::string(kYellow) + "\n" + "1 x 1 \n" + kRed + "\n" + "1 0 0 1 \n" +
+                             "3 0 0 0 0 0 0 0 0 \n" + kYellow + "\n";
+    ASSERT_TRUE(Map::LoadMapFromText(text).ok());
+    EXPECT_THAT(FirstCodes(), ElementsAre(1, 0, 2, 0, 0, 1));
+    EXPECT_THAT(Map::listObjectMap[1].listPath, IsEmpty());
+    EXPECT_THAT(Map::listObjectMap[1].fault, HasSubstr("line 2: code 2"));
+    EXPECT_THAT(Map::listObjectMap[3].fault, HasSubstr("line 4: 4 cells"));
+    EXPECT_THAT(Map::listObjectMap[4].fault, HasSubstr("line 5: colour 3 has 1 endpoint"));
+    const std::vector<std::string> errors = Errors(log);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_THAT(errors[0], HasSubstr("line 2"));
+    EXPECT_THAT(errors[1], HasSubstr("line 4"));
+    EXPECT_THAT(errors[2], HasSubstr("line 5"));
+}
+
+// A text without a single playable level is one error, and the levels loaded before stay.
+TEST_F(MapTest, TextWithoutALevelIsOneErrorAndLosesNothing) {
+    ASSERT_TRUE(Map::LoadMapFromText(kYellow).ok());
+    struct Case {
+        std::string text;
+        const char* error;
+        std::size_t errors;  // logged: one per bad line, then the file's
+    };
+    const Case cases[] = {{"", "is empty", 1}, {"1 0 1 \n\n", "no line is a playable level", 3}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        engine::Status status = Map::LoadMapFromText(c.text);
+        ASSERT_FALSE(status.ok());
+        EXPECT_THAT(status.error(), HasSubstr(c.error));
+        EXPECT_EQ(Errors(log).size(), c.errors) << c.text;
+        EXPECT_THAT(FirstCodes(), ElementsAre(1));
+    }
 }
 
 TEST_F(MapTest, GetObjectMapFallsBackToTheFirstEntry) {
-    ASSERT_TRUE(Map::LoadMapFromText("1 \n2 \n3 \n").ok());
+    ASSERT_TRUE(Map::LoadMapFromText(std::string(kYellow) + "\n" + kRed + "\n" + "3 0 0 0 0 0 0 0 3 ").ok());
     struct Case {
         int level;
         int first;
@@ -168,23 +251,41 @@ protected:
 };
 
 TEST_F(MapResourceTest, LoadMapReadsTheTextAsset) {
-    WriteLevelFile("1 -100 1 \n2 -200 2 \n");
+    WriteLevelFile(std::string(kYellow) + "\n2 -200 -201 -202 -203 -204 -205 -206 2 \n");
     ASSERT_TRUE(Map::LoadMap().ok());
     ASSERT_EQ(Map::GetMapCount(), 2);
-    EXPECT_THAT(Map::listObjectMap[1].listPath, ElementsAre(2, -200, 2));
-    EXPECT_THAT(Map::listObjectMap[1].listMap, ElementsAre(2, 0, 2));
+    EXPECT_THAT(Map::listObjectMap[1].listPath, ElementsAre(2, -200, -201, -202, -203, -204, -205, -206, 2));
+    EXPECT_THAT(Map::listObjectMap[1].listMap, ElementsAre(2, 0, 0, 0, 0, 0, 0, 0, 2));
 }
 
 TEST_F(MapResourceTest, GetObjectMapLoadsWhenEmpty) {
-    WriteLevelFile("5 0 5 \n");
+    WriteLevelFile(kRed);
     const ObjectMap* map = Map::getObjectMap(0);
     ASSERT_NE(map, nullptr);
-    EXPECT_THAT(map->listPath, ElementsAre(5, 0, 5));
+    EXPECT_THAT(map->listPath, ElementsAre(2, 0, 0, 0, 0, 0, 0, 0, 2));
 }
 
-TEST_F(MapResourceTest, MissingFileIsAnErrorAndGivesNoLevel) {
-    EXPECT_FALSE(Map::LoadMap().ok());
-    EXPECT_THAT(Map::listObjectMap, IsEmpty());
+// At start a missing or empty level file is one clear error and no level.
+TEST_F(MapResourceTest, MissingOrEmptyFileIsOneErrorAndGivesNoLevel) {
+    struct Case {
+        bool written;
+        const char* error;
+    };
+    for (const Case c : {Case{false, "is missing"}, Case{true, "is empty"}}) {
+        Map::listObjectMap.clear();
+        if (c.written) {
+            WriteLevelFile("");
+        }
+        LogCapture log;
+        engine::Status status = Map::LoadMap();
+        ASSERT_FALSE(status.ok());
+        EXPECT_THAT(status.error(), HasSubstr(c.error));
+        const std::vector<std::string> errors = Errors(log);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr("level file \"Data/LevelConfig\""));
+        EXPECT_THAT(errors[0], HasSubstr(c.error));
+        EXPECT_THAT(Map::listObjectMap, IsEmpty());
+    }
     EXPECT_EQ(Map::getObjectMap(0), nullptr);
 }
 

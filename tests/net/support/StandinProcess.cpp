@@ -30,12 +30,45 @@ std::string StandinProcess::FixtureSettings() {
     return std::string(NET_TEST_FIXTURES) + "/Settings/QovFWSettings.json";
 }
 
-StandinProcess::StandinProcess(const std::string& settingsPath) {
+std::string StandinProcess::FixtureSdkSettings() {
+    return std::string(NET_TEST_FIXTURES) + "/Settings/VerumoSettings.json";
+}
+
+StandinProcess::StandinProcess(const std::string& settingsPath) : StandinProcess(settingsPath, std::vector<std::string>{}) {}
+
+StandinProcess::StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options) {
     char pattern[] = "/tmp/standin-XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return;
     }
     root_ = pattern;
+    Start(settingsPath, options);
+}
+
+StandinProcess::StandinProcess(const std::string& settingsPath, const std::string& root)
+    : root_(root), ownsRoot_(false) {
+    Start(settingsPath);
+}
+
+bool StandinProcess::Restart() {
+    Kill();
+    Start(settingsPath_, options_);
+    return Running();
+}
+
+void StandinProcess::Kill() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    port_ = -1;
+}
+
+void StandinProcess::Start(const std::string& settingsPath, const std::vector<std::string>& options) {
+    settingsPath_ = settingsPath;
+    options_ = options;
     int out[2];
     if (pipe(out) != 0) {
         return;
@@ -45,7 +78,9 @@ StandinProcess::StandinProcess(const std::string& settingsPath) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string exe = STANDIN_SERVER_PATH;
-    std::vector<std::string> args = {exe, "--port", "0", "--root", root_, "--settings", settingsPath};
+    std::vector<std::string> args = {exe,          "--port",         "0", "--root", root_, "--settings",
+                                     settingsPath, "--sdk-settings", FixtureSdkSettings()};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -78,12 +113,8 @@ StandinProcess::StandinProcess(const std::string& settingsPath) {
 }
 
 StandinProcess::~StandinProcess() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    if (!root_.empty()) {
+    Kill();
+    if (!root_.empty() && ownsRoot_) {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -101,13 +132,18 @@ void StandinProcess::Control(const std::string& what, const std::string& form) {
     }
 }
 
+void StandinProcess::SetClock(std::int64_t systime) {
+    Control("clock", "systime=" + std::to_string(systime));
+}
+
 void StandinProcess::Reset() {
     Control("reset", "");
 }
 
-void StandinProcess::Fault(const std::string& target, const std::string& kind, int count, int ms) {
+void StandinProcess::Fault(const std::string& target, const std::string& kind, int count, int ms,
+                           std::size_t bytes) {
     Control("fault", "target=" + FormEncode(target) + "&kind=" + kind + "&count=" + std::to_string(count) +
-                         "&ms=" + std::to_string(ms));
+                         "&ms=" + std::to_string(ms) + "&bytes=" + std::to_string(bytes));
 }
 
 void StandinProcess::Reply(const std::string& target, const std::string& json,

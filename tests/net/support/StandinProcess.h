@@ -1,7 +1,10 @@
 #pragma once
 
 #include <sys/types.h>
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "net/protocol/Json.h"
 
@@ -11,8 +14,14 @@ namespace nettest {
 // temporary root folder, stopped and cleaned up on destruction. Control calls block.
 class StandinProcess {
 public:
-    // `settingsPath`: the settings asset whose salt the server checks against.
+    // `settingsPath`: the settings asset whose salt the server checks against; the SDK server
+    // always runs with the fixture SDK settings.
     explicit StandinProcess(const std::string& settingsPath);
+    // With `options` on the command line as they are ("--time-window", "0").
+    StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options);
+    // On a root folder of the caller's, which stays when the server stops (a restart on the
+    // same root finds the server's store).
+    StandinProcess(const std::string& settingsPath, const std::string& root);
     ~StandinProcess();
     StandinProcess(const StandinProcess&) = delete;
     StandinProcess& operator=(const StandinProcess&) = delete;
@@ -23,8 +32,16 @@ public:
     std::string Base() const;
     const std::string& Root() const { return root_; }
 
+    // Stops the server and starts it again on the same root (on a new port).
+    bool Restart();
+
     void Reset();
-    void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0);
+    // The stand-in's clock stands at `systime` (Unix seconds); 0: the real clock.
+    void SetClock(std::int64_t systime);
+    // POST /_standin/<what> with a form body ("systime=5"); throws unless the answer is 200.
+    void Control(const std::string& what, const std::string& form);
+    void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0,
+               std::size_t bytes = 0);
     void Reply(const std::string& target, const std::string& json, const std::string& signedFields = "");
     // Every recorded request, or only those for `target`.
     VerumoFW::Json Requests(const std::string& target = "");
@@ -33,13 +50,19 @@ public:
 
     // The fixture settings of the net tests (time-out 1 s, a test salt).
     static std::string FixtureSettings();
+    // The fixture SDK settings (time-out 1 s, a test salt of its own).
+    static std::string FixtureSdkSettings();
 
 private:
-    void Control(const std::string& what, const std::string& form);
+    void Start(const std::string& settingsPath, const std::vector<std::string>& options = {});
+    void Kill();
 
+    std::string settingsPath_;
+    std::vector<std::string> options_;
     pid_t pid_ = -1;
     int port_ = -1;
     std::string root_;
+    bool ownsRoot_ = true;
 };
 
 // Bytes 0..n-1 of a repeatable pseudo-random pattern, for file transfers.

@@ -1,0 +1,163 @@
+// The cloud save and load of one record per account on the chosen game server.
+
+#include "engine/base/Application.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "net/Network.h"
+#include "net/ServerConfig.h"
+#include "net/protocol/ErrorCode.h"
+
+namespace VerumoFW {
+namespace {
+
+constexpr int kSaveRetries = 15;
+
+// The error object of a refused write, with the server's save version when it sent one.
+Json Refused(const Json& reply) {
+    Json error = Network::error_msg(ErrorCode::Resubmit);
+    if (reply.contains("ver")) {
+        error["ver"] = reply["ver"];
+    }
+    return error;
+}
+
+}  // namespace
+
+void Network::SaveBlob(std::optional<std::string> blob, Callback callback, const std::optional<Fields>& extra) {
+    if (ServerConfig::cur_serverurl.empty()) {
+        engine::Log::Info("尚未登陆,无法上传档案");
+        AnswerLater(std::move(callback), false, error_msg(ErrorCode::Empty));
+        return;
+    }
+    if (!blob) {
+        engine::Log::Error("cloud save refused: the record cannot be packed");
+        AnswerLater(std::move(callback), false, error_msg(ErrorCode::Fail));
+        return;
+    }
+    static const char* const kSaveKeys[] = {"time",          "secret",         "mname",       "gamedata_data",
+                                            "gamedata_skill", "gamedata_mer",   "gamedata_bag", "gamedata_bag2",
+                                            "gamedata_savever", "gamedata_pid", "gamedata_ver", "gamedata_pkg",
+                                            "gamedata_pwd"};
+    if (extra) {
+        for (const char* key : kSaveKeys) {
+            if (extra->count(key) != 0) {
+                engine::Log::Error(std::string("cloud save refused: an extra field repeats ") + key);
+                AnswerLater(std::move(callback), false, error_msg(ErrorCode::Fail));
+                return;
+            }
+        }
+    }
+    // Raised before sending; a failed save does not take it back.
+    ++userdata.savever;
+    const std::int64_t time = RequestTime();
+    Params params;
+    params.Add("time", std::to_string(time))
+        .Add("secret", userdata.secret)
+        .Add("mname", userdata.username)
+        .Add("gamedata_data", *blob)
+        .Add("gamedata_skill", "")
+        .Add("gamedata_mer", "")
+        .Add("gamedata_bag", "")
+        .Add("gamedata_bag2", "")
+        .Add("gamedata_savever", std::to_string(userdata.savever))
+        .Add("gamedata_pid", kPid)
+        .Add("gamedata_ver", engine::Application::version())
+        .Add("gamedata_pkg", engine::Application::identifier())
+        .Add("gamedata_pwd", userdata.savepwd);
+    if (extra) {
+        for (const auto& [key, value] : *extra) {
+            params.Add(key, value);
+        }
+    }
+    // The blob is signed but travels in the body, not in the address.
+    const std::vector<std::string> filter = {"gamedata_data"};
+    const std::string url = ServerConfig::cur_serverurl + ServerConfig::savedataurl + userdata.paramsip +
+                            Form_to_Http(params, &filter);
+    Post(url, time, kSaveRetries, Form{{"gamedata_data", std::move(*blob)}},
+         [callback = std::move(callback)](bool ok, const Reply& reply) {
+             if (!ok) {
+                 callback(false, reply);
+                 return;
+             }
+             if (!reply) {
+                 callback(false, error_msg(ErrorCode::Fail));
+                 return;
+             }
+             switch (engine::Json::FindInt(*reply, "code").value_or(0)) {
+                 case 1:
+                     callback(true, reply);
+                     return;
+                 case -2:
+                     callback(false, Refused(*reply));
+                     return;
+                 default:
+                     callback(false, error_msg(ErrorCode::Fail));
+                     return;
+             }
+         });
+}
+
+void Network::LoadBlob(std::function<bool(std::string_view blob)> read, Callback callback) {
+    if (ServerConfig::cur_serverurl.empty()) {
+        engine::Log::Info("尚未登陆,无法读取档案");
+        AnswerLater(std::move(callback), false, error_msg(ErrorCode::Empty));
+        return;
+    }
+    const std::int64_t time = RequestTime();
+    Params params;
+    params.Add("time", std::to_string(time))
+        .Add("secret", userdata.secret)
+        .Add("mname", userdata.username)
+        .Add("pwd", userdata.savepwd);
+    const std::string url =
+        ServerConfig::cur_serverurl + ServerConfig::loaddataurl + userdata.paramsip + Form_to_Http(params);
+    Post(url, time, kSaveRetries, std::nullopt,
+         [this, read = std::move(read), callback = std::move(callback)](bool ok, const Reply& reply) {
+             if (!ok) {
+                 callback(false, reply);
+                 return;
+             }
+             if (!reply) {
+                 callback(false, error_msg(ErrorCode::Fail));
+                 return;
+             }
+             switch (engine::Json::FindInt(*reply, "code").value_or(0)) {
+                 case 1: {
+                     const auto version = engine::Json::FindInt(*reply, "gamedata_savever");
+                     const auto password = engine::Json::FindString(*reply, "gamedata_pwd");
+                     const auto data = reply->find("gamedata_data");
+                     if (!version || !password || data == reply->end() || !data->is_string()) {
+                         callback(false, error_msg(ErrorCode::Fail));
+                         return;
+                     }
+                     if (!read(data->get_ref<const std::string&>())) {
+                         engine::Log::Error("cloud load: the save on the server is damaged");
+                         callback(false, error_msg(ErrorCode::Fail));
+                         return;
+                     }
+                     userdata.savever = *version;
+                     userdata.savepwd = *password;
+                     callback(true, reply);
+                     return;
+                 }
+                 case -1: {
+                     const auto password = engine::Json::FindString(*reply, "gamedata_pwd");
+                     if (!password) {
+                         callback(false, error_msg(ErrorCode::Fail));
+                         return;
+                     }
+                     userdata.savepwd = *password;
+                     callback(true, std::nullopt);
+                     return;
+                 }
+                 case -2:
+                     callback(false, error_msg(ErrorCode::Resubmit));
+                     return;
+                 default:
+                     callback(false, error_msg(ErrorCode::Unknown));
+                     return;
+             }
+         });
+}
+
+}  // namespace VerumoFW

@@ -1,0 +1,9 @@
+#include "widgets/WidgetComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "widgets/PinchZoom.h"
+
+void RegisterWidgetComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<widgets::PinchZoom>("PinchZoom");
+}
