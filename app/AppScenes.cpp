@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Camera.h"
 #include "game/editor/EditorComponents.h"
+#include "net/screens/NetScreens.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ void SceneRegistry::RegisterAppScenes() {
     // The two level generators.
     Register("UIEditor", TemplateScene("Prefabs/Editor/UIEditor"));
     Register("SaveFile", TemplateScene("Prefabs/Editor/SaveFile"));
+    // The SDK guest login into the game-server login.
+    RegisterNetScreens();
+    Register("demoLogin", TemplateScene("Prefabs/Dev/demoLogin"));
     // The widget gallery's page list.
     Gallery::RegisterPages();
     Register(Gallery::kIndexScene, &Gallery::BuildIndex);

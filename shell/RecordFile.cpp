@@ -16,12 +16,38 @@ std::string FullPath(const std::string& path) {
 }  // namespace
 
 bool RecordFile::Write(const std::string& path, std::string_view bytes) {
+    if (int stale = engine::Files::RemoveStaleTemporaries(path); stale > 0) {
+        engine::Log::Warning("Removed " + std::to_string(stale) + " unfinished earlier save(s) of " + path);
+    }
+    if (!SetAsideUnreadable(path)) {
+        return false;
+    }
     engine::Status status = engine::Files::WriteAtomic(path, bytes);
     if (!status) {
         engine::Log::Error("Cannot save " + path + ": " + status.error());
         return false;
     }
     engine::Log::Info(FullPath(path));
+    return true;
+}
+
+bool RecordFile::SetAsideUnreadable(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+        return true;
+    }
+    engine::Result<std::string> bytes = engine::Files::ReadAll(path);
+    if (bytes) {
+        return true;  // a readable file, replaced as usual
+    }
+    const std::string aside = path + ".damaged";
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        engine::Log::Error("Cannot save " + path + ": what is there cannot be read (" + bytes.error() +
+                           ") nor moved aside to " + aside + " (" + ec.message() + "); it is left as it is");
+        return false;
+    }
+    engine::Log::Warning("The unreadable " + path + " (" + bytes.error() + ") is kept as " + aside);
     return true;
 }
 

@@ -10,8 +10,11 @@
 
 // Whole-object files: one record (or list, or value) per file in the engine's binary form.
 // Saving replaces the file atomically, so an interrupted save (crash, full disk) leaves the old
-// file whole; loading refuses damaged, truncated and foreign files. Failures are logged and never
-// thrown.
+// file whole, and removes what earlier interrupted saves left behind; loading refuses damaged,
+// truncated and foreign files and never opens anything but a regular file. Whatever is in the
+// file's place and cannot be read (a folder, a FIFO, a link loop, a read error) is moved to
+// path + ".damaged" before a save, and a save that cannot move it aside does not replace it.
+// Failures are logged and never thrown.
 class RecordFile {
 public:
     // Logs the file's full path on success and an error on failure.
@@ -49,4 +52,6 @@ private:
     static bool Write(const std::string& path, std::string_view bytes);
     static std::optional<std::string> Read(const std::string& path);
     static void KeepAside(const std::string& path, std::string_view bytes);
+    // False (logged) when something unreadable is at the path and cannot be moved aside.
+    static bool SetAsideUnreadable(const std::string& path);
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -31,6 +32,10 @@ struct Fd {
     }
 };
 
+// WriteAtomic's temporary for `path`: the name, this suffix, then mkstemp's six characters.
+constexpr std::string_view kTemporarySuffix = ".tmp-";
+constexpr std::size_t kTemporaryRandomChars = 6;
+
 std::string FolderOf(const std::string& path) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
@@ -39,16 +44,28 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 Result<std::string> Files::ReadAll(const std::string& path) {
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Only regular files are opened: opening a FIFO waits for a writer, a device may act on it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return Result<std::string>::Failure(ErrnoText("cannot open", path, errno));
+    }
+    auto notRegular = [&path](mode_t mode) {
+        return Result<std::string>::Failure("cannot read '" + path + "': " +
+                                            (S_ISDIR(mode) ? "it is a folder" : "it is not a regular file"));
+    };
+    if (!S_ISREG(st.st_mode)) {
+        return notRegular(st.st_mode);
+    }
+    // Non-blocking, in case something else took the name since the check.
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (f.fd < 0) {
         return Result<std::string>::Failure(ErrnoText("cannot open", path, errno));
     }
-    struct stat st {};
     if (::fstat(f.fd, &st) != 0) {
         return Result<std::string>::Failure(ErrnoText("cannot read", path, errno));
     }
-    if (S_ISDIR(st.st_mode)) {
-        return Result<std::string>::Failure("cannot read '" + path + "': it is a folder");
+    if (!S_ISREG(st.st_mode)) {
+        return notRegular(st.st_mode);
     }
     std::string data;
     char buffer[65536];
@@ -73,7 +90,7 @@ Status Files::WriteAtomic(const std::string& path, std::string_view data) {
         return Status::Failure("cannot write a file without a name");
     }
     std::string folder = FolderOf(path);
-    std::string pattern = path + ".tmp-XXXXXX";
+    std::string pattern = path + std::string(kTemporarySuffix) + std::string(kTemporaryRandomChars, 'X');
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     Fd f{::mkostemp(name.data(), O_CLOEXEC)};
@@ -125,6 +142,34 @@ Status Files::WriteAtomic(const std::string& path, std::string_view data) {
         ::fsync(dir.fd);
     }
     return Status::Ok();
+}
+
+int Files::RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + std::string(kTemporarySuffix);
+    auto isTemporary = [&prefix](const std::string& name) {
+        if (name.size() != prefix.size() + kTemporaryRandomChars || name.compare(0, prefix.size(), prefix) != 0) {
+            return false;
+        }
+        for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+            if (!std::isalnum(static_cast<unsigned char>(name[i]))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::error_code ec;
+    std::filesystem::directory_iterator it(FolderOf(path), ec);
+    int removed = 0;
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path& entry = it->path();
+        std::error_code removeError;
+        if (isTemporary(entry.filename().string()) && !it->is_directory(removeError) &&
+            std::filesystem::remove(entry, removeError)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool Files::Exists(const std::string& path) {

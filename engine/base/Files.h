@@ -10,7 +10,8 @@ namespace engine {
 // Whole-file operations on local files. Texts here are byte strings; nothing is re-encoded.
 class Files {
 public:
-    // The whole content, or an error when the file is missing or cannot be read.
+    // The whole content, or an error when the file is missing or cannot be read. Anything but a
+    // regular file (or a link to one) is refused without being opened.
     static Result<std::string> ReadAll(const std::string& path);
 
     // Replaces the file with `data` so that a reader only ever sees the old or the new content:
@@ -18,6 +19,9 @@ public:
     // temporary then takes the file's name. On any failure the old file is left as it was and
     // the temporary is removed. A new file gets owner-only access; a replaced file keeps its mode.
     static Status WriteAtomic(const std::string& path, std::string_view data);
+    // Removes the temporaries that WriteAtomic calls for `path` left behind when the process died
+    // mid-way; returns how many. Only for a file that has one writer, which is not writing now.
+    static int RemoveStaleTemporaries(const std::string& path);
 
     // True for an existing regular file (not a folder).
     static bool Exists(const std::string& path);

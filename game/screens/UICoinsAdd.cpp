@@ -1,5 +1,6 @@
 #include "game/screens/UICoinsAdd.h"
 
+#include "engine/base/Saturating.h"
 #include "game/screens/ScreenWidgets.h"
 #include "sdk/VerumoApp.h"
 #include "shell/DataManager.h"
@@ -42,7 +43,7 @@ void UICoinsAdd::ShowRewardAd() {
     auto listener = VerumoSDK::OnRewardListener::Create([self, coins](double) {
         EventManager::Dispatch([self, coins] {
             PlayerData& record = DataManager::Instance().playerData;
-            record.CoinsNum += coins;
+            record.CoinsNum = engine::SaturatingAdd(record.CoinsNum, coins);
             // The listeners refresh their coin texts and save the record.
             EventManager::DispatchEvent(EventName::OnPlayerDataChange);
             if (UICoinsAdd* pop = self.get()) {

@@ -1,6 +1,7 @@
 #include "game/screens/UILevelPass.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Saturating.h"
 #include "game/screens/ScreenGates.h"
 #include "game/screens/ScreenWidgets.h"
 #include "sdk/VerumoApp.h"
@@ -132,7 +133,7 @@ void UILevelPass::ShowDoubleAd() {
                 if (pass == nullptr || pass->closed() || pass->showing() != showing) {
                     return;
                 }
-                Record().CoinsNum += screens::kDoubleExtraCoins;
+                Record().CoinsNum = engine::SaturatingAdd(Record().CoinsNum, screens::kDoubleExtraCoins);
                 pass->CloseUI();
             });
         });
@@ -164,7 +165,7 @@ void UILevelPass::CloseUI() {
     }
     closed_ = true;
     PlayerData& record = Record();
-    record.CoinsNum += screens::kPassCoins;
+    record.CoinsNum = engine::SaturatingAdd(record.CoinsNum, screens::kPassCoins);
     Tool::UniversalSaveDataByBF(DataPath::PlayerDataFilePath(), record);
     UIManager& manager = UIManager::Instance();
     manager.curLevel = lvId + 1;

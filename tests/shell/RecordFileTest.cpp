@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -292,14 +295,81 @@ TEST_F(RecordFileTest, EveryTruncationOfARecordIsRefused) {
     }
 }
 
-TEST_F(RecordFileTest, AFolderInPlaceOfTheFileIsAnError) {
+// Whatever stands in the file's place and cannot be read is an error at load (a FIFO must not
+// block start-up), and the next save first moves it aside, so nothing is replaced unseen.
+TEST_F(RecordFileTest, WhatCannotBeReadIsMovedAsideBeforeTheNextSave) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        fs::file_type asideType;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [&] {
+             fs::create_directory(path);
+             WriteBytes(path + "/inside", "kept");
+         },
+         fs::file_type::directory},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"a link loop", [&] { fs::create_symlink(path, path); }, fs::file_type::symlink},
+        {"a dangling link", [&] { fs::create_symlink(dir.File("gone"), path); }, fs::file_type::symlink},
+        {"a read error", [&] { fs::create_symlink("/proc/self/mem", path); }, fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        log.Clear();
+        EXPECT_FALSE(Tool::UniversalLoadDataByBF<PlayerData>(path));
+        EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+
+        PlayerData record;
+        record.CoinsNum = 7;
+        ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, record));
+        EXPECT_EQ(Tool::UniversalLoadDataByBF<PlayerData>(path)->CoinsNum, 7);
+        EXPECT_EQ(fs::symlink_status(path + ".damaged").type(), c.asideType);
+        if (c.asideType == fs::file_type::directory) {
+            EXPECT_EQ(ReadBytes(path + ".damaged/inside"), "kept");
+        }
+        fs::remove_all(path + ".damaged");
+        fs::remove(path);
+    }
+}
+
+TEST_F(RecordFileTest, ASaveThatCannotMoveTheUnreadableFileAsideLeavesItAlone) {
     std::filesystem::create_directory(path);
-    EXPECT_FALSE(Tool::UniversalLoadDataByBF<PlayerData>(path));
-    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    WriteBytes(path + "/inside", "kept");
+    std::filesystem::create_directory(path + ".damaged");  // a folder with something in it is in the way
+    WriteBytes(path + ".damaged/older", "older");
     log.Clear();
     EXPECT_FALSE(Tool::UniversalSaveDataByBF(path, PlayerData{}));
     EXPECT_EQ(log.Count(engine::LogType::Error), 1);
-    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(ReadBytes(path + "/inside"), "kept");
+    EXPECT_EQ(ReadBytes(path + ".damaged/older"), "older");
+}
+
+// Saves killed half-way leave their temporaries; the next save of the same file clears them,
+// and only them.
+TEST_F(RecordFileTest, ASaveRemovesTheTemporariesOfEarlierUnfinishedSaves) {
+    const std::vector<std::string> stale = {"PlayerData.txt.tmp-a1B2c3", "PlayerData.txt.tmp-ZZZZZZ"};
+    const std::vector<std::string> others = {"TipsLevel.txt.tmp-a1B2c3", "PlayerData.txt.tmp-toolong",
+                                             "PlayerData.txt.tmp-abc", "PlayerData.txt.damaged"};
+    for (const std::string& name : stale) {
+        WriteBytes(dir.File(name), "half a record");
+    }
+    for (const std::string& name : others) {
+        WriteBytes(dir.File(name), "someone else's");
+    }
+    ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, PlayerData{}));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = others;
+    expected.push_back("PlayerData.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(RecordFileTest, ASaveIntoAMissingFolderFailsAndIsLogged) {
@@ -351,9 +421,10 @@ TEST_F(RecordFileTest, AKilledSaveLeavesTheOldOrTheNewRecord) {
         EXPECT_TRUE(loaded->CoinsNum == 111 || loaded->CoinsNum == 222);
         EXPECT_EQ(loaded->ver, std::string(200000, loaded->CoinsNum == 111 ? 'o' : 'n'));
     }
-    // A save after the crashes works.
+    // A save after the crashes works and clears what the killed saves left behind.
     ASSERT_TRUE(Tool::UniversalSaveDataByBF(path, newRecord));
     EXPECT_EQ(Tool::UniversalLoadDataByBF<PlayerData>(path)->CoinsNum, 222);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(DataManagerTest, ANewRecordHasVersionF0AndSessionDefaults) {

@@ -1,6 +1,10 @@
 // The level-pass pop-up: the VIP gate of its advertisements, the double reward, and one close
 // per showing whatever the advertisements report.
 #include "game/screens/UILevelPass.h"
+
+#include <cstdint>
+#include <limits>
+
 #include "game/screens/UIMain.h"
 #include "sdk/OnIntersListener.h"
 #include "sdk/OnRewardListener.h"
@@ -154,6 +158,27 @@ TEST_F(LevelTwelveTest, DoubleUsesTheKeyOfThePassedLevel) {
     EXPECT_NE(shown[0].find("\"Double_Level_12\""), std::string::npos) << shown[0];
     EXPECT_EQ(TextAt(Screen<UIMain>(UIName::UIMain), "txtLevel"), "Level : 13");
 }
+
+// A record a few coins short of the counter's limit: passing pays up to the limit and no further,
+// with or without the double reward.
+class RichRecordTest : public LevelPassTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::optional<PlayerData> InitialRecord() override {
+        PlayerData record;
+        record.CoinsNum = std::numeric_limits<std::int32_t>::max() - 5;
+        return record;
+    }
+};
+
+TEST_P(RichRecordTest, CoinsStopAtTheLimit) {
+    GoToBoard();
+    PassLevel();
+    Tap(Pass(), GetParam());
+    EXPECT_EQ(Record().CoinsNum, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Saved().CoinsNum, std::numeric_limits<std::int32_t>::max());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, RichRecordTest, ::testing::Values("Content/BG/btnNext", "Content/BG/btnAd"));
 
 struct NotReadyCase {
     const char* button;

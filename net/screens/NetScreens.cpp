@@ -1,0 +1,8 @@
+#include "net/screens/NetScreens.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "net/screens/demoLogin.h"
+
+void RegisterNetScreens() {
+    engine::ComponentRegistry::Register<VerumoFW::demoLogin>("demoLogin");
+}
