@@ -228,6 +228,12 @@ StandinServer::StandinServer(Settings settings)
     // workers that kept-alive connections of many parallel requests never queue new ones; a
     // client that stops sending or reading frees its worker after the socket time-out.
     server_->set_tcp_nodelay(true);
+    // The packaged httplib listens with a backlog of 5: note the socket so Bind can widen it.
+    server_->set_socket_options([this](int socket) {
+        httplib::default_socket_options(socket);
+        listenSocket_ = socket;
+    });
+    server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_read_timeout(kSocketTimeoutSeconds);
     server_->set_write_timeout(kSocketTimeoutSeconds);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
@@ -236,10 +242,13 @@ StandinServer::StandinServer(Settings settings)
 StandinServer::~StandinServer() = default;
 
 int StandinServer::Bind(int port) {
-    if (port == 0) {
-        return server_->bind_to_any_port("127.0.0.1");
+    const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                                : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    // A second listen() on a listening socket sets its backlog anew.
+    if (bound > 0 && (listenSocket_ < 0 || ::listen(listenSocket_, kListenBacklog) != 0)) {
+        return -1;
     }
-    return server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    return bound;
 }
 
 void StandinServer::AddService(Service service) {

@@ -81,7 +81,12 @@ public:
     };
     // Connections served at the same time, and how long a silent one may hold its worker.
     static constexpr int kWorkers = 64;
+    // Connections waiting to be accepted: enough that many clients connecting at once never
+    // wait for a second try of their connection request.
+    static constexpr int kListenBacklog = 128;
     static constexpr int kSocketTimeoutSeconds = 5;
+    // Largest request body taken (413 above).
+    static constexpr std::size_t kMaxBodyBytes = 64 * 1024 * 1024;
 
     explicit StandinServer(Settings settings);
     ~StandinServer();
@@ -125,6 +130,7 @@ private:
 
     Settings settings_;
     std::unique_ptr<httplib::Server> server_;
+    int listenSocket_ = -1;
     GameServers games_;
     std::mutex mutex_;
     std::map<std::string, std::deque<Fault>> faults_;

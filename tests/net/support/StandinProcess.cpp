@@ -126,7 +126,9 @@ std::string StandinProcess::Base() const {
 
 void StandinProcess::Control(const std::string& what, const std::string& form) {
     httplib::Client client("127.0.0.1", port_);
-    auto res = client.Post(("/_standin/" + what).c_str(), form, "application/x-www-form-urlencoded");
+    // Sent as plain text: the packaged httplib refuses url-encoded bodies above 8 KiB, and the
+    // stand-in reads the pairs whatever the type.
+    auto res = client.Post(("/_standin/" + what).c_str(), form, "text/plain");
     if (!res || res->status != 200) {
         throw std::runtime_error("stand-in control call failed: " + what);
     }
