@@ -263,4 +263,94 @@ TEST_F(LoginChainTest, LoginWithoutANameSendsNothing) {
     EXPECT_TRUE(server_->Requests().empty());
 }
 
+// The reachability probes, with the probe sites of the fixture settings on the stand-in.
+class ProbesTest : public LoginChainTest {
+protected:
+    void SetUp() override {
+        LoginChainTest::SetUp();
+        server_->PutFile("site.html", "one");
+        server_->PutFile("site2.html", "two");
+        StartGame();
+        engine::Resources::SetRoot(SCREENS_TEST_FIXTURES);
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot(TEST_ASSETS_DIR);
+        LoginChainTest::TearDown();
+    }
+    // Runs until every callback answered, then 10 s of game time more, in which none may answer
+    // again.
+    void AwaitAll(const std::vector<std::vector<bool>*>& answers) {
+        ASSERT_TRUE(RunUntil([&] {
+            return std::all_of(answers.begin(), answers.end(), [](const auto* a) { return !a->empty(); });
+        }));
+        for (int i = 0; i < 40; ++i) {
+            host->RunFrame(0.25);
+            engine::HttpClient::Wait(std::chrono::milliseconds(2));
+        }
+    }
+    static std::function<void(bool)> Into(std::vector<bool>& out) {
+        return [&out](bool ok) { out.push_back(ok); };
+    }
+};
+
+TEST_F(ProbesTest, SingleSiteProbesAnswerTheirOwnCallbackOnce) {
+    struct Case {
+        const char* what;
+        std::string fault;  // on the first site
+        bool first;
+    };
+    const Case cases[] = {
+        {"200", "", true},
+        {"500", "status500", false},
+        {"time-out", "delay", false},
+        {"dropped", "drop", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_->Reset();
+        if (!c.fault.empty()) {
+            server_->Fault("/site.html", c.fault, 2, 1500);
+        }
+        // Two overlapping probes of the same site: each answers its own callback.
+        std::vector<bool> a, b, second;
+        Manager().CheckInternetConnection(Into(a));
+        Manager().CheckInternetConnection(Into(b));
+        Manager().CheckInternetConnectionBD(Into(second));
+        AwaitAll({&a, &b, &second});
+        EXPECT_EQ(a, std::vector<bool>{c.first});
+        EXPECT_EQ(b, std::vector<bool>{c.first});
+        EXPECT_EQ(second, std::vector<bool>{true});
+    }
+}
+
+TEST_F(ProbesTest, TwoSiteProbesAnswerOnce) {
+    struct Case {
+        const char* what;
+        bool firstFails, secondFails;
+        bool result;
+    };
+    const Case cases[] = {
+        {"both reached", false, false, true},
+        {"first fails", true, false, true},
+        {"second fails", false, true, true},
+        {"both fail", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server_->Reset();
+        if (c.firstFails) {
+            server_->Fault("/site.html", "status500", -1);
+        }
+        if (c.secondFails) {
+            server_->Fault("/site2.html", "drop", -1);
+        }
+        std::vector<bool> state, dual;
+        Manager().CheckInternetConnectState(Into(state));
+        Manager().CheckInternetConnectionState(Into(dual));
+        AwaitAll({&state, &dual});
+        EXPECT_EQ(state, std::vector<bool>{c.result});
+        EXPECT_EQ(dual, std::vector<bool>{c.result});
+    }
+}
+
 }  // namespace
