@@ -14,6 +14,17 @@ std::optional<int> ParseCount(const std::string& text) {
     return value;
 }
 
+// A plain decimal number of seconds above zero, at most a day.
+std::optional<double> ParseSeconds(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !(value > 0.0) || value > 86400.0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 // "HOST:PORT" with a plain host name or IPv4 address and a port from 1 to 65535.
 bool IsHostAndPort(const std::string& text) {
     const auto colon = text.rfind(':');
@@ -56,7 +67,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             options.galleryList = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--frames" || arg == "--screenshot" ||
+        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--frames" || arg == "--seconds" ||
+                   arg == "--screenshot" ||
                    arg == "--autoplay" || arg == "--screenshot-dir" || arg == "--servers" ||
                    arg == "--scene" || arg == "--gallery-page") {
             std::optional<std::string> v = value();
@@ -81,6 +93,13 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
                                                                "\"");
                 }
                 options.servers = *v;
+            } else if (arg == "--seconds") {
+                std::optional<double> s = ParseSeconds(*v);
+                if (!s) {
+                    return engine::Result<AppOptions>::Failure(
+                        "--seconds needs a number of seconds above 0 (at most 86400), not \"" + *v + "\"");
+                }
+                options.seconds = *s;
             } else if (arg == "--autoplay") {
                 std::optional<int> n = ParseCount(*v);
                 if (!n || *n < 1) {
@@ -104,14 +123,16 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
 }
 
 std::string AppOptions::Usage() {
-    return "usage: pipe-puzzle [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--screenshot "
-           "FILE]\n"
+    return "usage: pipe-puzzle [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--seconds S]\n"
+           "                   [--screenshot FILE]\n"
            "                   [--autoplay N [--screenshot-dir DIR]] [--servers HOST:PORT]\n"
            "                   [--scene NAME] [--login] [--gallery | --gallery-page NAME | --gallery-list]\n"
            "  --data-dir DIR     folder of the player's saved files\n"
            "  --assets DIR       folder of the game's assets\n"
            "  --headless         run without a window\n"
-           "  --frames N         stop after N frames\n"
+           "  --frames N         stop after N frames (headless: as fast as the machine goes)\n"
+           "  --seconds S        stop after S seconds of real time; headless frames then keep\n"
+           "                     real time, one per 1/60 s, like the window's\n"
            "  --screenshot FILE  write the last frame as PNG\n"
            "  --autoplay N       play N levels by itself along their solutions, then quit\n"
            "  --screenshot-dir DIR  with --autoplay: write level-NNNN.png of each solved board\n"

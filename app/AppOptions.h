@@ -15,6 +15,9 @@ struct AppOptions {
     bool headless = false;
     // Stop after this many frames; -1 runs until the window closes.
     int frames = -1;
+    // Stop after this many seconds of real time; headless frames then keep real time too (one
+    // frame per 1/60 s). Negative: no limit.
+    double seconds = -1.0;
     // Write the last frame as PNG here when set.
     std::string screenshot;
     // Play this many levels by itself (headless demo and tests); 0: a person plays.

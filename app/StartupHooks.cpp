@@ -2,24 +2,9 @@
 
 #include <memory>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "net/Network.h"
-#include "sdk/QovSDK.h"
-
-namespace {
-
-// The SDK host: runs the SDK's queued answers one per frame and ticks its server clock.
-void MakeSdkHost() {
-    if (engine::Scene::FindObjectOfType<VerumoSDK::QovSDK>(true) != nullptr) {
-        return;
-    }
-    engine::GameObject* host = engine::GameObject::Create("QovSDK");
-    host->AddComponent<VerumoSDK::QovSDK>();
-    engine::Object::DontDestroyOnLoad(host);
-}
-
-}  // namespace
+#include "sdk/Http.h"
 
 void StartupHooks::Install() {
     static bool installed = false;
@@ -33,7 +18,7 @@ void StartupHooks::Install() {
             return;
         }
         *done = true;
-        MakeSdkHost();
+        VerumoSDK::Http::onAfterSceneLoad();
         VerumoFW::Network::onAfterSceneLoad();
     });
 }

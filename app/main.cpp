@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
             status = Fail("pipe-puzzle: autoplay stopped: " + played.error());
         }
     } else {
-        const int frames = host.value()->Run(options.frames);
+        const int frames = host.value()->Run(options.frames, options.seconds);
         engine::Log::Info("pipe-puzzle: ran " + std::to_string(frames) + " frames");
     }
 
@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
         }
     }
     host.value().reset();
-    sdk->WaitIdle(std::chrono::seconds(2));
+    // Answers still on their way are dropped (logged), as a quitting phone app never gets them.
+    sdk.reset();
     return status;
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
+#include "net/protocol/Protocol.h"
 #include "engine/java/JavaClass.h"
 #include "engine/java/JavaException.h"
 #include "engine/java/JavaPlayer.h"
@@ -384,6 +385,10 @@ std::string VerumoApp::GetAndroidId() {
 
 std::string VerumoApp::GenerateOrderNo() {
     return OrderNumber::Generate();
+}
+
+std::int64_t VerumoApp::GetCurTime() {
+    return VerumoFW::Protocol::CurTime();
 }
 
 std::string VerumoApp::NormaliseNetwork(const std::string& network) {

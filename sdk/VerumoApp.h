@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdk/ActionOrd.h"
+#include "sdk/DataResult.h"
 #include "sdk/EventValue.h"
 #include "sdk/GetStringListener.h"
 #include "sdk/OnGetPurchasedListener.h"
@@ -16,7 +17,9 @@
 #include "sdk/OnRewardListener.h"
 #include "sdk/OnqueryProductInfoListener.h"
 #include "sdk/Order.h"
+#include "sdk/PMData.h"
 #include "sdk/SDKCallbackListener.h"
+#include "sdk/Serialization.h"
 #include "sdk/UserData.h"
 
 namespace VerumoSDK {
@@ -96,6 +99,44 @@ public:
 
     // A new purchase order number.
     static std::string GenerateOrderNo();
+
+    // --- The SDK server (signed requests through Http) ---
+    // Every call returns at once and reports once, later, on the game thread, through its
+    // callback (which may be empty). A precondition that fails sends nothing and reports Fail
+    // with ErrorCode::Empty in the next frame; a verified reply with a code the call does not
+    // know reports Fail with ErrorCode::Unknown and an empty msg.
+    using DateCallback = std::function<void(const DateResult&)>;
+    using DataCallback = std::function<void(const DataResult&)>;
+    using PMCallback = std::function<void(const PMData&)>;
+    static constexpr std::int64_t kNoEndTime = INT64_MAX;
+
+    // The server clock with its day, week and month ends; a success moves the VerumoApp clock.
+    static void GetServerTime(DateCallback callback);
+    // Uploads the user's entry (needs uid and nickname, and an end time not before the clock).
+    static void UploadPM(std::int32_t pmtype, std::int64_t ceng, DataCallback callback = nullptr,
+                         std::int64_t endtime = kNoEndTime, const std::string& ext1 = "",
+                         const std::string& ext2 = "", std::int32_t pmlimit = 0);
+    // The current board of a kind (needs uid).
+    static void GetPM(std::int32_t pmtype, PMCallback callback = nullptr, const std::string& country = "",
+                      const std::string& continent = "", bool needsum = false, std::int32_t count = 100,
+                      std::int32_t start = 0, std::int32_t group = 0);
+    // The board of a kind that ended at `endtime` (needs uid).
+    static void GetPMHist(std::int32_t pmtype, std::int64_t endtime, PMCallback callback = nullptr,
+                          const std::string& country = "", const std::string& continent = "",
+                          std::int32_t count = 100, std::int32_t start = 0, std::int32_t group = 0,
+                          bool needsum = false);
+    // A feedback text; data1 and data2 travel in the POST body, outside the signature.
+    static void Feedback(const std::string& adid, const std::string& msg, DataCallback callback);
+    static void Feedback(const std::string& adid, const std::string& msg, const std::string& mail,
+                         const std::string& data1, const std::string& data2, DataCallback callback);
+
+    // Serialisable list and dictionary holders.
+    template <class... T>
+    using Serialization = VerumoSDK::Serialization<T...>;
+
+    // Seconds since 1970-01-01 00:00 as the local clock counts them (Unix time shifted by how
+    // much the zone's offset today differs from its offset then): the clock of SDK requests.
+    static std::int64_t GetCurTime();
 
     // Texts sent to the SDK.
     static std::string LevelText(const std::string& levelName, std::int32_t data1);

@@ -2,8 +2,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "widgets/PinchZoom.h"
+#include "widgets/ScrollView.h"
 
 void RegisterWidgetComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<widgets::PinchZoom>("PinchZoom");
+    ComponentRegistry::Register<widgets::ScrollView>("ScrollView");
 }

@@ -1,7 +1,11 @@
 // The gallery's pages, in list order.
 #include "app/gallery/Gallery.h"
 #include "app/gallery/PinchZoomDemo.h"
+#include "app/gallery/ScrollViewDemo.h"
 
 void Gallery::RegisterPages() {
+    AddPage<ScrollViewDemo>("ScrollList", "ScrollViewDemo");
+    AddPage("LoopList");
+    AddPage("GridList");
     AddPage<PinchZoomDemo>("PinchZoom", "PinchZoomDemo");
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace engine {
 namespace {
@@ -55,16 +57,29 @@ std::optional<Int> ToInt(const json& v) {
 
 }  // namespace
 
-Result<json> Json::Parse(std::string_view text) {
+Result<json> Json::Parse(std::string_view text, int maxDepth) {
     try {
-        return json::parse(text.begin(), text.end());
+        if (maxDepth <= 0) {
+            return json::parse(text.begin(), text.end());
+        }
+        // The parser calls back with the depth of every value; past the limit the parse stops at once.
+        const json::parser_callback_t limit = [maxDepth](int depth, json::parse_event_t event, json&) {
+            if (depth >= maxDepth &&
+                (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)) {
+                throw std::length_error("nested too deep");
+            }
+            return true;
+        };
+        return json::parse(text.begin(), text.end(), limit);
     } catch (const json::exception& e) {
         return Result<json>::Failure(std::string("JSON: ") + e.what());
+    } catch (const std::length_error&) {
+        return Result<json>::Failure("JSON: nested deeper than " + std::to_string(maxDepth) + " levels");
     }
 }
 
-Result<json> Json::ParseTolerant(std::string_view text) {
-    return Parse(DoubleQuote(text));
+Result<json> Json::ParseTolerant(std::string_view text, int maxDepth) {
+    return Parse(DoubleQuote(text), maxDepth);
 }
 
 std::string Json::DoubleQuote(std::string_view text) {

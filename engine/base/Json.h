@@ -14,12 +14,13 @@ namespace engine {
 // JSON helpers on nlohmann::json that never throw: parse errors and wrong types are values.
 class Json {
 public:
-    // Standard JSON.
-    static Result<nlohmann::json> Parse(std::string_view text);
+    // Standard JSON. With maxDepth > 0, arrays and objects nested deeper than that are an error
+    // (outside input: values that deep would overflow the stack when copied or compared).
+    static Result<nlohmann::json> Parse(std::string_view text, int maxDepth = 0);
 
     // JSON in which names and texts may also be quoted with single quotes, as some server
     // replies are: {'a':'it"s'} and {"a":"it's"} give the same kind of object.
-    static Result<nlohmann::json> ParseTolerant(std::string_view text);
+    static Result<nlohmann::json> ParseTolerant(std::string_view text, int maxDepth = 0);
 
     // The single-quote pre-pass on its own: every single-quoted text becomes a double-quoted
     // one (a double quote inside it is escaped, \' becomes '), double-quoted texts are kept

@@ -17,7 +17,10 @@ std::vector<std::uint8_t> ToRgba(SDL_Surface* surface) {
     if (surface == nullptr) {
         return out;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    // A surface already in RGBA order is read as it is; others go through one converted copy.
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (rgba == nullptr) {
         return out;
     }
@@ -30,7 +33,9 @@ std::vector<std::uint8_t> ToRgba(SDL_Surface* surface) {
                     src + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), rowBytes);
     }
     SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (rgba != surface) {
+        SDL_FreeSurface(rgba);
+    }
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/core/SceneChanges.h"
 #include "engine/render/SdlSupport.h"
@@ -30,6 +32,33 @@ Result<std::shared_ptr<Texture>> FromSurface(SDL_Surface* surface, const char* v
                                                          "': " + sdl::LastError());
     }
     return Texture::Create(w, h, std::move(rgba), std::move(name));
+}
+
+// A PNG's header names its size before any pixel is decoded: a file that claims more than the
+// limit is refused there, before the decoder allocates for it. Other formats pass to the decoder.
+Status CheckPngHeader(std::string_view head, const std::string& name) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (head.size() < 8 || std::memcmp(head.data(), kSignature, 8) != 0) {
+        return Status::Ok();
+    }
+    if (head.size() < 24 || head.substr(12, 4) != "IHDR") {
+        return Status::Failure("image '" + name + "' is a PNG without a valid header");
+    }
+    auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+        }
+        return v;
+    };
+    const std::uint32_t w = be32(16);
+    const std::uint32_t h = be32(20);
+    if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(Texture::kMaxSide) ||
+        h > static_cast<std::uint32_t>(Texture::kMaxSide)) {
+        return Status::Failure("image '" + name + "' is " + std::to_string(w) + " x " + std::to_string(h) +
+                               " pixels; the limit is " + std::to_string(Texture::kMaxSide) + " per side");
+    }
+    return Status::Ok();
 }
 
 }  // namespace
@@ -70,12 +99,24 @@ std::shared_ptr<Texture> Texture::Filled(int width, int height, Color32 color, s
 }
 
 Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& file) {
+    char head[24] = {};
+    std::size_t got = 0;
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        got = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+    }
+    if (Status s = CheckPngHeader(std::string_view(head, got), file); !s) {
+        return Result<std::shared_ptr<Texture>>::Failure(s.error());
+    }
     sdl::EnsureImageInit();
     SDL_Surface* surface = IMG_Load(file.c_str());
     return FromSurface(surface, "load", file);
 }
 
 Result<std::shared_ptr<Texture>> Texture::Decode(std::string_view bytes, std::string name) {
+    if (Status s = CheckPngHeader(bytes.substr(0, 24), name); !s) {
+        return Result<std::shared_ptr<Texture>>::Failure(s.error());
+    }
     sdl::EnsureImageInit();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;

@@ -25,13 +25,16 @@ struct Color32 {
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     enum class Filter { Linear, Point };
+    // Largest width and height a decoded image may have.
+    static constexpr int kMaxSide = 8192;
 
     // `rgba` must hold width * height * 4 bytes; sizes must be positive.
     static Result<std::shared_ptr<Texture>> Create(int width, int height, std::vector<std::uint8_t> rgba,
                                                    std::string name = {});
     // A texture filled with one colour.
     static std::shared_ptr<Texture> Filled(int width, int height, Color32 color, std::string name = {});
-    // Decodes a PNG (or any format SDL_image reads) from a file or from memory.
+    // Decodes a PNG (or any format SDL_image reads) from a file or from memory. A PNG whose header
+    // claims more than kMaxSide pixels on a side is refused before decoding.
     static Result<std::shared_ptr<Texture>> LoadFile(const std::string& file);
     static Result<std::shared_ptr<Texture>> Decode(std::string_view bytes, std::string name);
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UiHost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -184,11 +185,21 @@ bool UiHost::quitRequested() const {
     return windowClosed_ || Application::quitRequested() || FrameLoop::quitRequested();
 }
 
-int UiHost::Run(int maxFrames) {
+int UiHost::Run(int maxFrames, double maxSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const bool timed = maxSeconds >= 0.0;
+    const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(maxSeconds));
+    const auto step = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(options_.headlessFrameSeconds));
     int frames = 0;
-    while (!quitRequested() && (maxFrames < 0 || frames < maxFrames)) {
+    while (!quitRequested() && (maxFrames < 0 || frames < maxFrames) && (!timed || Clock::now() < end)) {
         RunFrame();
         ++frames;
+        if (timed && options_.headless) {
+            // Frame n ends at start + n steps, as a window's frames would.
+            std::this_thread::sleep_until(std::min(end, start + step * frames));
+        }
     }
     return frames;
 }

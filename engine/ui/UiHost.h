@@ -51,8 +51,10 @@ public:
     // One frame: headless with the fixed step (or `seconds` when given), windowed with the clock.
     void RunFrame(double seconds = -1.0);
     // Frames until the window closes or a quit is requested (Application::Quit,
-    // FrameLoop::RequestQuit), or `maxFrames` frames have run (-1: no limit). Returns the count.
-    int Run(int maxFrames = -1);
+    // FrameLoop::RequestQuit), or `maxFrames` frames have run (-1: no limit), or `maxSeconds` of
+    // real time have passed (negative: no limit). With a time limit headless frames keep real
+    // time: each takes its fixed step of the wall clock. Returns the count.
+    int Run(int maxFrames = -1, double maxSeconds = -1.0);
     bool quitRequested() const;
 
     // Draws the current scene now and writes it as PNG (atomically); the frame is not advanced.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "engine/base/Application.h"
@@ -123,6 +125,26 @@ void RequestChain::Attempt(std::shared_ptr<RetryState> state) {
     }
 }
 
+void RequestChain::CheckThen(std::string text, std::int64_t time, bool needUrlDecode, CheckedCallback then) const {
+    if (text.size() <= kInlineCheckBytes) {
+        then(CheckReply(text, time, needUrlDecode), text);
+        return;
+    }
+    profile_.host()->StartCoroutine(
+        [](std::string text, std::int64_t time, bool needUrlDecode, std::string salt,
+           CheckedCallback then) -> engine::Routine {
+            // The worker reads only its own copies; the answer is taken back on the game thread.
+            auto shared = std::make_shared<const std::string>(std::move(text));
+            auto checked = std::async(std::launch::async, [shared, time, needUrlDecode, salt] {
+                return Protocol::CheckReply(*shared, time, needUrlDecode, salt);
+            });
+            co_await engine::WaitUntil{[&checked] {
+                return checked.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            }};
+            then(checked.get(), *shared);
+        }(std::move(text), time, needUrlDecode, profile_.salt(), std::move(then)));
+}
+
 void RequestChain::PostOnce(const std::string& url, std::int64_t time, std::optional<Form> form,
                             Callback callback) {
     PostRaw(url, std::move(form), [this, url, time, callback](bool ok, const std::string& text) {
@@ -130,11 +152,12 @@ void RequestChain::PostOnce(const std::string& url, std::int64_t time, std::opti
             callback(false, Protocol::ErrorObject(ErrorCode::NoNetwork));
             return;
         }
-        Reply reply = CheckReply(text, time, false);
-        if (!reply) {
-            LogFailedCheck(url);
-        }
-        callback(true, reply);
+        CheckThen(text, time, false, [this, url, callback](Reply reply, const std::string&) {
+            if (!reply) {
+                LogFailedCheck(url);
+            }
+            callback(true, reply);
+        });
     });
 }
 
@@ -145,23 +168,24 @@ void RequestChain::PostCached(const std::string& url, std::optional<Form> form, 
             callback(false, Protocol::ErrorObject(ErrorCode::NoNetwork));
             return;
         }
-        Reply reply = CheckReply(text, 0, true);
-        if (!reply) {
-            LogBadReply(url);
-            callback(true, std::nullopt);
-            return;
-        }
-        if (engine::Json::GetInt(*reply, "code", 0) == 1) {
-            SaveCache(cacheKey, text, false);
-            callback(true, reply);
-            return;
-        }
-        Reply cached = GetCacheData(cacheKey);
-        if (!cached && profile_.liveReplyWithoutCache) {
-            callback(true, reply);
-            return;
-        }
-        callback(true, cached);
+        CheckThen(text, 0, true, [this, url, cacheKey, callback](Reply reply, const std::string& checkedText) {
+            if (!reply) {
+                LogBadReply(url);
+                callback(true, std::nullopt);
+                return;
+            }
+            if (engine::Json::GetInt(*reply, "code", 0) == 1) {
+                SaveCache(cacheKey, checkedText, false);
+                callback(true, reply);
+                return;
+            }
+            Reply cached = GetCacheData(cacheKey);
+            if (!cached && profile_.liveReplyWithoutCache) {
+                callback(true, reply);
+                return;
+            }
+            callback(true, cached);
+        });
     });
 }
 

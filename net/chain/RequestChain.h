@@ -93,7 +93,13 @@ public:
 
 private:
     struct RetryState;
+    // Replies up to this size are checked at once; longer ones (parsing a few MiB takes longer than
+    // a frame) on a worker thread, and the answer goes on in a later frame on the game thread.
+    static constexpr std::size_t kInlineCheckBytes = 256 * 1024;
+    using CheckedCallback = std::function<void(Reply reply, const std::string& text)>;
+
     void Attempt(std::shared_ptr<RetryState> state);
+    void CheckThen(std::string text, std::int64_t time, bool needUrlDecode, CheckedCallback then) const;
     void LogFailedCheck(const std::string& url) const;
 
     Profile profile_;

@@ -97,6 +97,11 @@ std::optional<Json> Protocol::CheckReply(std::string_view reply, std::int64_t ti
     if (Md5(signedText) != pieces[1]) {
         return std::nullopt;
     }
+    // JSON text is UTF-8; a reply that is not was damaged or made up on the way. (Escaped bytes
+    // of URL-encoded replies are read as UTF-8 after decoding.)
+    if (!engine::Utf8::IsValid(pieces[0])) {
+        return std::nullopt;
+    }
     std::string text = needUrlDecode ? UrlDecode(pieces[0]) : std::string(pieces[0]);
     if (!pieces[0].empty() && pieces[0].front() == '[') {
         text = "{'list':" + text + "}";
@@ -115,7 +120,7 @@ std::string Protocol::SignReply(std::string_view text, std::int64_t time, std::s
 }
 
 std::optional<Json> Protocol::ParseObject(std::string_view text) {
-    auto parsed = engine::Json::ParseTolerant(engine::Utf8::Sanitize(text));
+    auto parsed = engine::Json::ParseTolerant(engine::Utf8::Sanitize(text), kMaxReplyDepth);
     if (!parsed.ok() || !parsed.value().is_object()) {
         return std::nullopt;
     }

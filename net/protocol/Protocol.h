@@ -41,15 +41,20 @@ public:
     static std::string Signature(const Params& params, std::string_view salt);
 
     // Checks a signed reply against the request time and parses it; nothing for every defect
-    // (empty, not exactly two pieces around the separator, wrong signature, not a JSON object).
-    // A list reply comes back as {"list": [...]}.
+    // (empty, not exactly two pieces around the separator, wrong signature, text that is not
+    // UTF-8 as received, not a JSON object, nested too deep). A list reply comes back as
+    // {"list": [...]}.
     static std::optional<Json> CheckReply(std::string_view reply, std::int64_t time, bool needUrlDecode,
                                           std::string_view salt);
     // The signed form of a reply text, as the servers send it: text + separator + signature.
     static std::string SignReply(std::string_view text, std::int64_t time, std::string_view salt);
 
+    // Deepest nesting of arrays and objects a reply may have.
+    static constexpr int kMaxReplyDepth = 128;
+
     // Parses a JSON object, also with single-quoted names and texts; nothing when the text is
-    // not one JSON object. Invalid UTF-8 is read with replacement characters.
+    // not one JSON object or nests deeper than kMaxReplyDepth. Invalid UTF-8 is read with
+    // replacement characters.
     static std::optional<Json> ParseObject(std::string_view text);
 
     // {"errorcode": code, "error": "您的网络不稳定"}.

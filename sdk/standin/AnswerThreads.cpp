@@ -26,7 +26,7 @@ AnswerThreads::~AnswerThreads() {
         t.join();
     }
     if (dropped > 0) {
-        engine::Log::Info("SDK stand-in: shut down with " + std::to_string(dropped) + " answers not sent");
+        engine::Log::Info("SDK stand-in: shut down; dropped " + std::to_string(dropped) + " answers not yet sent");
     }
 }
 

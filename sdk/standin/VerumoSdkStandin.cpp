@@ -70,12 +70,31 @@ void VerumoSdkStandin::Configure(const std::function<void(StandinSettings&)>& ch
 
 std::vector<CallRecord> VerumoSdkStandin::calls() const {
     std::lock_guard<std::mutex> guard(lock_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
+}
+
+std::uint64_t VerumoSdkStandin::callCount() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return callCount_;
 }
 
 void VerumoSdkStandin::ClearCalls() {
     std::lock_guard<std::mutex> guard(lock_);
     calls_.clear();
+    callCount_ = 0;
+}
+
+std::size_t VerumoSdkStandin::callLimit() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return callLimit_;
+}
+
+void VerumoSdkStandin::SetCallLimit(std::size_t limit) {
+    std::lock_guard<std::mutex> guard(lock_);
+    callLimit_ = limit;
+    while (calls_.size() > callLimit_) {
+        calls_.pop_front();
+    }
 }
 
 bool VerumoSdkStandin::WaitIdle(std::chrono::milliseconds timeout) {
@@ -90,7 +109,11 @@ void VerumoSdkStandin::Record(CallRecord record) {
     }
     {
         std::lock_guard<std::mutex> guard(lock_);
+        ++callCount_;
         calls_.push_back(std::move(record));
+        while (calls_.size() > callLimit_) {
+            calls_.pop_front();
+        }
     }
     engine::Log::Info(line);
 }

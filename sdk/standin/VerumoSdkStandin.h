@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -53,8 +54,14 @@ public:
     void SetSettings(StandinSettings settings);
     void Configure(const std::function<void(StandinSettings&)>& change);
 
+    // The latest calls, at most callLimit() of them; older ones are only counted.
     std::vector<CallRecord> calls() const;
+    // Every call since the start or the last ClearCalls, kept or not.
+    std::uint64_t callCount() const;
     void ClearCalls();
+    static constexpr std::size_t kDefaultCallLimit = 1000;
+    std::size_t callLimit() const;
+    void SetCallLimit(std::size_t limit);
 
     // Waits until every answer sent so far has been delivered; false on time-out.
     bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -92,7 +99,9 @@ private:
     std::shared_ptr<engine::InProcessJava> java_;
     mutable std::mutex lock_;
     StandinSettings settings_;
-    std::vector<CallRecord> calls_;
+    std::deque<CallRecord> calls_;
+    std::uint64_t callCount_ = 0;
+    std::size_t callLimit_ = kDefaultCallLimit;
     std::uint64_t orders_ = 0;
     std::unique_ptr<AnswerThreads> threads_;
 };

@@ -109,6 +109,23 @@ TEST_F(AppSmokeTest, RunsHeadlessForTheGivenFramesAndWritesAScreenshot) {
               std::string::npos);
 }
 
+// --seconds keeps real time headless: a frame per 1/60 s at most, so half a second runs no
+// more than 31 frames; a frame limit that comes first still ends the run.
+TEST_F(AppSmokeTest, SecondsOptionEndsTheRunInRealTime) {
+    ASSERT_FALSE(dir.empty());
+    AppRun timed = RunApp("--headless --seconds 0.5 --data-dir " + (dir / "data").string());
+    EXPECT_EQ(timed.status, 0) << timed.output;
+    const std::string ran = "pipe-puzzle: ran ";
+    const auto at = timed.output.find(ran);
+    ASSERT_NE(at, std::string::npos) << timed.output;
+    const int frames = std::stoi(timed.output.substr(at + ran.size()));
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 31);
+    AppRun both = RunApp("--headless --seconds 30 --frames 4 --data-dir " + (dir / "data").string());
+    EXPECT_EQ(both.status, 0) << both.output;
+    EXPECT_NE(both.output.find("ran 4 frames"), std::string::npos) << both.output;
+}
+
 // Autoplay drags along each solution through the real pointer events and leaves a picture of
 // every solved board and the record a person would leave.
 TEST_F(AppSmokeTest, AutoplayPlaysTheLevelsAndWritesAPictureOfEach) {
@@ -150,6 +167,9 @@ TEST_F(AppSmokeTest, BadArgumentsGetAClearErrorAndNoRun) {
         {"--frames ten", "--frames needs a whole number"},
         {"--frames -3", "--frames needs a whole number"},
         {"--fullscreen", "unknown option \"--fullscreen\""},
+        {"--seconds 0", "--seconds needs a number of seconds above 0"},
+        {"--seconds soon", "--seconds needs a number of seconds above 0"},
+        {"--seconds -2", "--seconds needs a number of seconds above 0"},
         {"--autoplay 0", "--autoplay needs a number of levels of at least 1"},
         {"--servers 127.0.0.1", "--servers needs HOST:PORT"},
         {"--servers ::1:80", "--servers needs HOST:PORT"},

@@ -219,6 +219,29 @@ TEST(ProtocolReply, BadBytesNeverCrash) {
     EXPECT_EQ((*replaced)["a"], "x\xEF\xBF\xBDy");
 }
 
+TEST(ProtocolReply, TextThatIsNotUtf8OrNestsTooDeepFailsTheCheck) {
+    const std::string deep = std::string(Protocol::kMaxReplyDepth - 1, '[') + std::string(Protocol::kMaxReplyDepth - 1, ']');
+    const std::string deeper = "[" + deep + "]";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool needUrlDecode;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"raw bytes that are not UTF-8", "{\"a\":\"x\xFFy\"}", false, false},
+        {"the same in a URL-encoded reply", "{\"a\":\"x\xFFy\"}", true, false},
+        {"escaped bytes are read as UTF-8 after decoding", "{\"a\":\"x%FFy\"}", true, true},
+        {"nesting at the limit", "{'a':" + deep + "}", false, true},
+        {"one level deeper", "{'a':" + deeper + "}", false, false},
+        {"a list reply one level deeper", deeper, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto reply = Protocol::CheckReply(Protocol::SignReply(c.text, 5, kSalt), 5, c.needUrlDecode, kSalt);
+        EXPECT_EQ(reply.has_value(), c.ok) << c.name;
+    }
+}
+
 TEST(ProtocolErrorObject, HoldsTheCodeAndTheFixedText) {
     for (int code : {ErrorCode::NoNetwork, ErrorCode::Fail, ErrorCode::Exists, ErrorCode::OK}) {
         const Json error = Protocol::ErrorObject(code);

@@ -112,6 +112,24 @@ TEST_F(StandinTest, AnswersWaitForTheDelayAndShutdownDropsThoseNotDue) {
     standin = standin::VerumoSdkStandin::Create({}, java);
 }
 
+// A long session keeps only the latest calls; the rest are counted.
+TEST_F(StandinTest, TheCallRecordIsBoundedAndCountsEveryCall) {
+    EXPECT_EQ(standin->callLimit(), standin::VerumoSdkStandin::kDefaultCallLimit);
+    standin->SetCallLimit(3);
+    for (int i = 0; i < 10; ++i) {
+        (void)bridge.CallStatic<bool>(i < 9 ? "CanPay" : "CheckLogin");
+    }
+    const auto calls = standin->calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls.back().method, "CheckLogin");
+    EXPECT_EQ(standin->callCount(), 10u);
+    standin->SetCallLimit(1);
+    EXPECT_EQ(standin->calls().size(), 1u);
+    standin->ClearCalls();
+    EXPECT_EQ(standin->callCount(), 0u);
+    EXPECT_TRUE(standin->calls().empty());
+}
+
 TEST_F(StandinTest, ThePackagePathIsTheSettingOrTheRunningProgram) {
     auto info = [] {
         return JavaClass("com.pipepuzzle.engine.GamePlayer")

@@ -7,6 +7,7 @@
 
 #include "shell/DataManager.h"
 #include "shell/Tool.h"
+#include "tables/AllLevelConfig.h"
 #include "tables/LanguageTable.h"
 
 namespace {
@@ -40,6 +41,10 @@ TEST_F(ToolLanguageTest, TheCurrentLanguageSelectsTheColumn) {
         {43, 2, "簡體中文"},
         {30, 1, "Welcome"},
         {38, 1, "Achieve  【Main Story】 LV $a to unlock"},
+        {605, 1, "You need to consume $a token to get the hint. Are you sure?"},
+        {10197, 1, "You need to consume $a Light to skip. Are you sure to skip it?"},
+        {10234, 1, "You failed too many times"},
+        {532, 4, "Portuguese"},
     };
     for (const Case& c : cases) {
         SetLanguage(c.language);
@@ -50,6 +55,18 @@ TEST_F(ToolLanguageTest, TheCurrentLanguageSelectsTheColumn) {
 TEST_F(ToolLanguageTest, TheVietnameseLevelWordKeepsItsSeparateToneMark) {
     SetLanguage(3);
     EXPECT_EQ(Tool::GetLanguageStr(1), std::string("\x43\xC3\xA2\xCC\x81\x70"));
+}
+
+TEST_F(ToolLanguageTest, LevelTextsComeThroughTheLookup) {
+    EXPECT_EQ(Tool::GetLanguageStr(AllLevelConfig::Row(1).TitleId), "Welcome");
+    SetLanguage(12);
+    for (const auto& [level, row] : AllLevelConfig::list()) {
+        for (double id : {row.TitleId, row.tipID1, row.tipID2, row.PassId}) {
+            if (id != 0) {
+                EXPECT_NO_THROW(Tool::GetLanguageStr(id)) << "level " << level << " text " << id;
+            }
+        }
+    }
 }
 
 TEST_F(ToolLanguageTest, TheStoredTextItselfIsHandedOut) {

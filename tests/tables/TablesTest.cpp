@@ -10,6 +10,15 @@
 
 namespace {
 
+TEST(LanguageTableTest, Holds846RowsUnderTheirIds) {
+    const LanguageTable::Dictionary& list = LanguageTable::list();
+    EXPECT_EQ(list.size(), 846u);
+    for (double id = 0; id <= 10300; ++id) {
+        const bool inTable = (id >= 1 && id <= 508) || (id >= 510 && id <= 667) || (id >= 10055 && id <= 10234);
+        ASSERT_EQ(list.count(id), inTable ? 1u : 0u) << id;
+    }
+}
+
 TEST(LanguageTableTest, EveryKeyIsItsRowsId) {
     for (const auto& [key, row] : LanguageTable::list()) {
         EXPECT_EQ(key, row.LanguageID);

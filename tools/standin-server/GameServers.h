@@ -46,6 +46,9 @@ public:
     // Forgets bans, busy states and the set clock; the store stays.
     void Reset();
 
+    // The servers' clock in Unix seconds: the one set through /_standin/clock, else the real one.
+    std::int64_t Now() const;
+
     // The game servers' codes and addresses.
     static const std::vector<std::pair<std::string, std::string>>& Servers();
 
@@ -58,7 +61,6 @@ private:
     VerumoFW::Json Save(const std::string& server, const Pairs& query, const Pairs& body);
     VerumoFW::Json Load(const std::string& server, const Pairs& query);
 
-    std::int64_t Now() const;
     std::string Hash(const std::string& text) const;
     std::string NewSecret();
     static std::string PlayerFile(const std::string& name);

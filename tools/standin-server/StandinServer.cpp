@@ -228,6 +228,12 @@ StandinServer::StandinServer(Settings settings)
     // workers that kept-alive connections of many parallel requests never queue new ones; a
     // client that stops sending or reading frees its worker after the socket time-out.
     server_->set_tcp_nodelay(true);
+    // The packaged httplib listens with a backlog of 5: note the socket so Bind can widen it.
+    server_->set_socket_options([this](int socket) {
+        httplib::default_socket_options(socket);
+        listenSocket_ = socket;
+    });
+    server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_read_timeout(kSocketTimeoutSeconds);
     server_->set_write_timeout(kSocketTimeoutSeconds);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
@@ -236,10 +242,28 @@ StandinServer::StandinServer(Settings settings)
 StandinServer::~StandinServer() = default;
 
 int StandinServer::Bind(int port) {
-    if (port == 0) {
-        return server_->bind_to_any_port("127.0.0.1");
+    const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                                : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+    // A second listen() on a listening socket sets its backlog anew.
+    if (bound > 0 && (listenSocket_ < 0 || ::listen(listenSocket_, kListenBacklog) != 0)) {
+        return -1;
     }
-    return server_->bind_to_port("127.0.0.1", port) ? port : -1;
+    return bound;
+}
+
+void StandinServer::AddService(Service service) {
+    services_.push_back(std::move(service));
+}
+
+const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& req) const {
+    std::string host = req.get_header_value("Host");
+    host = host.substr(0, host.find(':'));
+    for (const Service& service : services_) {
+        if (service.host == host) {
+            return &service;
+        }
+    }
+    return nullptr;
 }
 
 void StandinServer::Run() {
@@ -420,6 +444,9 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         endpoint.reply = R"({"code":1,"update":0})";
         known = true;
     }
+    const Service* service = ServiceFor(req);
+    const bool served = !known && service != nullptr && service->knows(target);
+    known = known || served;
     const std::string host = req.get_header_value("Host");
     const GameServers::Route* route = known ? nullptr : games_.Find(host, target);
     if (route != nullptr) {
@@ -462,8 +489,8 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     }
     signedParams.Sort();
     const std::string sign = Lookup(pairs, "sign");
-    const bool signOk =
-        wellFormed && !sign.empty() && Protocol::Signature(signedParams, settings_.salt) == sign;
+    const std::string& salt = service != nullptr ? service->salt : settings_.salt;
+    const bool signOk = wellFormed && !sign.empty() && Protocol::Signature(signedParams, salt) == sign;
     record["signOk"] = signOk;
     const bool timeOk = signOk && TimeAccepted(signedParams);
     if (signOk) {
@@ -478,19 +505,22 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     if (!timeOk) {
         // A stale, replayed or malformed time: the signed refusal of a bad request.
         Answer(req, res, R"({"code":-1,"error":"request time outside the accepted window"})", signedParams,
-               nullptr);
+               nullptr, salt);
         return;
     }
     // A request that fails before the server sees it changes nothing.
     const bool lost = faulted && (fault.kind == "status500" || fault.kind == "drop");
-    const std::string reply = route != nullptr && !lost
-                                  ? games_.Answer(*route, host, Readable(pairs), Readable(ParsePairs(req.body)))
-                                  : endpoint.reply;
-    Answer(req, res, reply, signedParams, faulted ? &fault : nullptr);
+    std::string reply = endpoint.reply;
+    if (route != nullptr && !lost) {
+        reply = games_.Answer(*route, host, Readable(pairs), Readable(ParsePairs(req.body)));
+    } else if (served && !lost) {
+        reply = service->answer(target, Readable(pairs), Readable(ParsePairs(req.body)));
+    }
+    Answer(req, res, reply, signedParams, faulted ? &fault : nullptr, salt);
 }
 
 void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
-                           const VerumoFW::Params& query, const Fault* fault) {
+                           const VerumoFW::Params& query, const Fault* fault, const std::string& salt) {
     std::int64_t time = 0;
     if (const std::string* t = query.Find("time")) {
         time = ParseTime(*t).value_or(0);
@@ -507,10 +537,10 @@ void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, 
             padded.append(fill, 'x');
             padded += "\"}";
         }
-        res.set_content(Protocol::SignReply(padded, time, settings_.salt), kTextType);
+        res.set_content(Protocol::SignReply(padded, time, salt), kTextType);
         return;
     }
-    std::string body = Protocol::SignReply(reply, time, settings_.salt);
+    std::string body = Protocol::SignReply(reply, time, salt);
     if (kind == "delay") {
         std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
     } else if (kind == "status500") {
@@ -521,7 +551,7 @@ void StandinServer::Answer(const httplib::Request& req, httplib::Response& res, 
         DropConnection(req);
         return;
     } else if (kind == "badsign") {
-        body = Protocol::SignReply(reply, time, settings_.salt + "x");
+        body = Protocol::SignReply(reply, time, salt + "x");
     } else if (kind == "truncate") {
         auto shared = std::make_shared<std::string>(std::move(body));
         res.set_content_provider(shared->size(), kTextType,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -50,8 +51,22 @@ namespace standin {
 // Requests that no scripted reply answers go to the game servers (GameServers), by host and
 // endpoint. A server parameter "&sip=" that the client puts before its signed query is not
 // part of the signature.
+//
+// Further servers can share the port (AddService): requests whose Host names one of them are
+// checked and signed with that server's own salt and answered by it.
 class StandinServer {
 public:
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+    // A server reached by its host name. Scripted replies still win over its answers; a
+    // request that a scripted fault loses before it arrives (status500, drop) is not answered.
+    struct Service {
+        std::string host;
+        std::string salt;
+        std::function<bool(const std::string& target)> knows;
+        // The JSON reply text for a request whose signature was checked.
+        std::function<std::string(const std::string& target, const Pairs& query, const Pairs& body)> answer;
+    };
     // Wide enough for the zone skew of the client's clock.
     static constexpr std::int64_t kDefaultTimeWindow = 86400;
 
@@ -67,13 +82,22 @@ public:
     };
     // Connections served at the same time, and how long a silent one may hold its worker.
     static constexpr int kWorkers = 64;
+    // Connections waiting to be accepted: enough that many clients connecting at once never
+    // wait for a second try of their connection request.
+    static constexpr int kListenBacklog = 128;
     static constexpr int kSocketTimeoutSeconds = 5;
+    // Largest request body taken (413 above).
+    static constexpr std::size_t kMaxBodyBytes = 64 * 1024 * 1024;
 
     explicit StandinServer(Settings settings);
     ~StandinServer();
 
     // Binds 127.0.0.1 on `port` (0 picks a free one); the bound port, or -1.
     int Bind(int port);
+    // Before Run().
+    void AddService(Service service);
+    // The stand-in's clock in Unix seconds (set through /_standin/clock, else the real one).
+    std::int64_t Now() const { return games_.Now(); }
     // Serves until Stop().
     void Run();
     void Stop();
@@ -96,7 +120,9 @@ private:
                    const Fault* fault);
     // Sends `reply` signed for the request's time, or plays the scripted fault.
     void Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
-                const VerumoFW::Params& query, const Fault* fault);
+                const VerumoFW::Params& query, const Fault* fault, const std::string& salt);
+    // The service for the request's Host, or nullptr.
+    const Service* ServiceFor(const httplib::Request& req) const;
     // Takes one use of the first fault scripted for `target`; false when there is none.
     bool TakeFault(const std::string& target, Fault& out);
     void Record(VerumoFW::Json record);
@@ -105,10 +131,12 @@ private:
 
     Settings settings_;
     std::unique_ptr<httplib::Server> server_;
+    int listenSocket_ = -1;
     GameServers games_;
     std::mutex mutex_;
     std::map<std::string, std::deque<Fault>> faults_;
     std::map<std::string, Endpoint> endpoints_;
+    std::vector<Service> services_;
     VerumoFW::Json records_ = VerumoFW::Json::array();
     std::ofstream requestLog_;  // <root>/requests.jsonl, one record a line
 };

@@ -1,8 +1,9 @@
 // standin-server: a local stand-in for the game's servers (see StandinServer.h).
-//   standin-server [--port N] [--root DIR] [--settings FILE] [--time-window S]
+//   standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE] [--time-window S]
 // --port 0 (the default) picks a free port. --time-window: how many seconds a request's time may
-// lie from the stand-in's clock (default 86400; 0 turns the check off). The first line of output
-// is the bound port.
+// lie from the stand-in's clock (default 86400; 0 turns the check off). --settings is the
+// framework settings asset (the game servers' salt), --sdk-settings the SDK settings asset (the
+// SDK server's host and salt). The first line of output is the bound port.
 
 #include <cerrno>
 #include <csignal>
@@ -13,13 +14,16 @@
 #include <string>
 
 #include "net/protocol/QovFWSettings.h"
+#include "tools/standin-server/SdkServer.h"
+#include "tools/standin-server/SdkService.h"
 #include "tools/standin-server/StandinServer.h"
 
 namespace {
 
 int Usage(const std::string& problem) {
     std::cerr << "standin-server: " << problem << "\n"
-              << "usage: standin-server [--port N] [--root DIR] [--settings FILE] [--time-window S]\n";
+              << "usage: standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE]\n"
+                 "                      [--time-window S]\n";
     return 2;
 }
 
@@ -30,6 +34,7 @@ int main(int argc, char** argv) {
     long long timeWindow = standin::StandinServer::kDefaultTimeWindow;
     std::string root = ".";
     std::string settingsPath = STANDIN_DEFAULT_SETTINGS;
+    std::string sdkSettingsPath = STANDIN_DEFAULT_SDK_SETTINGS;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) {
@@ -55,6 +60,8 @@ int main(int argc, char** argv) {
             root = value;
         } else if (arg == "--settings") {
             settingsPath = value;
+        } else if (arg == "--sdk-settings") {
+            sdkSettingsPath = value;
         } else {
             return Usage("unknown option " + arg);
         }
@@ -67,6 +74,10 @@ int main(int argc, char** argv) {
     for (const auto& problem : problems) {
         std::cerr << "standin-server: " << problem << "\n";
     }
+    const auto sdkSettings = standin::SdkServer::Settings::LoadFile(sdkSettingsPath);
+    if (!sdkSettings) {
+        return Usage(sdkSettings.error());
+    }
     std::error_code ec;
     std::filesystem::create_directories(root + "/files", ec);
     if (ec) {
@@ -76,6 +87,8 @@ int main(int argc, char** argv) {
 
     standin::StandinServer server({settings.value().Key, root, settings.value().LoginConstant,
                                    settings.value().TimeOffset, timeWindow});
+    standin::SdkServer sdk(root, [&server] { return server.Now(); });
+    standin::AddSdkService(server, sdk, sdkSettings.value());
     const int bound = server.Bind(port);
     if (bound < 0) {
         return Usage("cannot bind 127.0.0.1:" + std::to_string(port));

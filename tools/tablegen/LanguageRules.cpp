@@ -49,7 +49,7 @@ struct Term {
 const Term& TokenTerm() {
     static const Term term{{{
         {"代币"}, {"代幣"}, {"token", "Token"}, {"xu", "Xu"}, {"жетон", "Жетон"}, {"ficha", "Ficha"},
-        {"토큰"}, {"Münze"}, {"โทเคน"}, {"トークン"}, {"ficha", "Ficha"}, {"jeton", "Jeton"},
+        {"토큰"}, {"Token"}, {"โทเคน"}, {"トークン"}, {"ficha", "Ficha"}, {"jeton", "Jeton"},
         {"koin", "Koin"},
     }}};
     return term;
@@ -157,7 +157,7 @@ const std::vector<std::string>& LanguageHeader() {
 std::string_view ColumnName(std::size_t column) { return kColumnNames.at(column); }
 
 std::vector<LanguageRow> CheckLanguageTable(const std::string& path, std::string_view content,
-                                            Diagnostics& diagnostics, const LanguageRuleOptions& options) {
+                                            Diagnostics& diagnostics) {
     const TsvFile file = ReadTsv(path, content, LanguageHeader(), diagnostics);
     std::vector<LanguageRow> rows;
     std::map<long, std::size_t> lineOfId;
@@ -192,18 +192,16 @@ std::vector<LanguageRow> CheckLanguageTable(const std::string& path, std::string
     std::map<long, const LanguageRow*> byId;
     for (const LanguageRow& row : rows) byId[row.id] = &row;
 
-    if (options.everyRow) {
-        std::size_t missing = 0;
-        std::string firstMissing;
-        for (const IdRange& range : kIdRanges) {
-            for (long id = range.first; id <= range.last; ++id) {
-                if (byId.count(id) == 0 && missing++ < 5) firstMissing += " " + std::to_string(id);
-            }
+    std::size_t missing = 0;
+    std::string firstMissing;
+    for (const IdRange& range : kIdRanges) {
+        for (long id = range.first; id <= range.last; ++id) {
+            if (byId.count(id) == 0 && missing++ < 5) firstMissing += " " + std::to_string(id);
         }
-        if (missing > 0) {
-            diagnostics.Add(path, 0, "id-set", std::to_string(missing) + " of the " + std::to_string(kRowCount) +
-                                                   " rows are missing:" + firstMissing + (missing > 5 ? " ..." : ""));
-        }
+    }
+    if (missing > 0) {
+        diagnostics.Add(path, 0, "id-set", std::to_string(missing) + " of the " + std::to_string(kRowCount) +
+                                               " rows are missing:" + firstMissing + (missing > 5 ? " ..." : ""));
     }
 
     for (const QuotedText& quoted : kQuotedTexts) {
@@ -221,8 +219,7 @@ std::vector<LanguageRow> CheckLanguageTable(const std::string& path, std::string
         if (column == static_cast<std::size_t>(Column::EN)) continue;
         std::size_t same = 0;
         for (const LanguageRow& row : rows) same += row.cells[column] == row.cell(Column::EN) ? 1 : 0;
-        const bool tooFew = options.everyRow && same < kFewestSameAsEnglish;
-        if (tooFew || same > kMostSameAsEnglish) {
+        if (same < kFewestSameAsEnglish || same > kMostSameAsEnglish) {
             diagnostics.Add(path, 0, "same-as-english",
                             "column " + std::string(ColumnName(column)) + " has " + std::to_string(same) +
                                 " cells equal to English; it must have " + std::to_string(kFewestSameAsEnglish) +

@@ -24,15 +24,9 @@ struct LanguageRow {
     const std::string& cell(Column column) const { return cells[static_cast<std::size_t>(column)]; }
 };
 
-struct LanguageRuleOptions {
-    // False while the table is still being written: the full id set and the lower bound of
-    // texts equal to English are not required yet.
-    bool everyRow = true;
-};
-
 // Reads the text table and checks every rule on it; the rows that passed the line rules, in file
 // order. The table is usable only when `diagnostics` stays empty.
 std::vector<LanguageRow> CheckLanguageTable(const std::string& path, std::string_view content,
-                                            Diagnostics& diagnostics, const LanguageRuleOptions& options = {});
+                                            Diagnostics& diagnostics);
 
 }  // namespace tablegen

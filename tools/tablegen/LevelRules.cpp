@@ -64,7 +64,7 @@ std::vector<long> SetIds(const LevelRow& row) {
 }
 
 void CheckRow(const std::string& path, const LevelRow& row, const std::set<long>& textIds,
-              Diagnostics& diagnostics, bool everyRow) {
+              Diagnostics& diagnostics) {
     const std::string what = Describe(row);
     const bool secondKind = row.level == 39 || row.level >= 1001;
     if (row.tipType != (secondKind ? 2 : 1)) {
@@ -99,7 +99,7 @@ void CheckRow(const std::string& path, const LevelRow& row, const std::set<long>
     if (row.emoji < 1 || row.emoji > 7) diagnostics.Add(path, row.line, "emoji", what + ": emoji must be 1 to 7");
 
     for (long id : SetIds(row)) {
-        if (everyRow && textIds.count(id) == 0) {
+        if (textIds.count(id) == 0) {
             diagnostics.Add(path, row.line, "unknown-text-id",
                             what + ": " + std::to_string(id) + " is not a row of the text table");
         }
@@ -125,8 +125,7 @@ const std::vector<std::string>& LevelHeader() {
 }
 
 std::vector<LevelRow> CheckLevelTable(const std::string& path, std::string_view content,
-                                      const std::set<long>& textIds, Diagnostics& diagnostics,
-                                      const LevelRuleOptions& options) {
+                                      const std::set<long>& textIds, Diagnostics& diagnostics) {
     const TsvFile file = ReadTsv(path, content, LevelHeader(), diagnostics);
     std::vector<LevelRow> rows;
     std::map<long, std::size_t> lineOfLevel;
@@ -157,7 +156,7 @@ std::vector<LevelRow> CheckLevelTable(const std::string& path, std::string_view 
             diagnostics.Add(path, row.line, "order", "rows go in ascending level order");
         }
         previous = std::max(previous, row.level);
-        CheckRow(path, row, textIds, diagnostics, options.everyRow);
+        CheckRow(path, row, textIds, diagnostics);
         rows.push_back(row);
     }
 
@@ -167,7 +166,7 @@ std::vector<LevelRow> CheckLevelTable(const std::string& path, std::string_view 
     for (const std::array<long, 7>& telling : kTellingRows) {
         const auto found = byLevel.find(telling[0]);
         if (found == byLevel.end()) {
-            if (options.everyRow) diagnostics.Add(path, 0, "telling-row", "level " + std::to_string(telling[0]) + " is missing");
+            diagnostics.Add(path, 0, "telling-row", "level " + std::to_string(telling[0]) + " is missing");
             continue;
         }
         const LevelRow& row = *found->second;
@@ -203,30 +202,28 @@ std::vector<LevelRow> CheckLevelTable(const std::string& path, std::string_view 
         }
     }
 
-    if (options.everyRow) {
-        std::size_t missing = 0;
-        for (long level = 1; level <= 1170; ++level) {
-            if (IsLevel(level) && byLevel.count(level) == 0) ++missing;
+    std::size_t missing = 0;
+    for (long level = 1; level <= 1170; ++level) {
+        if (IsLevel(level) && byLevel.count(level) == 0) ++missing;
+    }
+    if (missing > 0) {
+        diagnostics.Add(path, 0, "level-set", std::to_string(missing) + " of the " + std::to_string(kLevelCount) +
+                                                  " levels are missing");
+    }
+    std::array<std::size_t, 7> counts{};
+    for (const LevelRow& row : rows) {
+        if (row.emoji >= 1 && row.emoji <= 7) ++counts[static_cast<std::size_t>(row.emoji - 1)];
+    }
+    for (std::size_t e = 0; e < counts.size(); ++e) {
+        if (counts[e] != kEmojiCounts[e]) {
+            diagnostics.Add(path, 0, "emoji-count", "emoji " + std::to_string(e + 1) + " shows in " +
+                                                        std::to_string(counts[e]) + " levels, it must in " +
+                                                        std::to_string(kEmojiCounts[e]));
         }
-        if (missing > 0) {
-            diagnostics.Add(path, 0, "level-set", std::to_string(missing) + " of the " + std::to_string(kLevelCount) +
-                                                      " levels are missing");
-        }
-        std::array<std::size_t, 7> counts{};
-        for (const LevelRow& row : rows) {
-            if (row.emoji >= 1 && row.emoji <= 7) ++counts[static_cast<std::size_t>(row.emoji - 1)];
-        }
-        for (std::size_t e = 0; e < counts.size(); ++e) {
-            if (counts[e] != kEmojiCounts[e]) {
-                diagnostics.Add(path, 0, "emoji-count", "emoji " + std::to_string(e + 1) + " shows in " +
-                                                            std::to_string(counts[e]) + " levels, it must in " +
-                                                            std::to_string(kEmojiCounts[e]));
-            }
-        }
-        for (long id = 56; id <= 429; ++id) {
-            if (kUnreferencedLevelTexts.count(id) == 0 && referencedEarly.count(id) == 0) {
-                diagnostics.Add(path, 0, "unreferenced", "text " + std::to_string(id) + " belongs to a level but none uses it");
-            }
+    }
+    for (long id = 56; id <= 429; ++id) {
+        if (kUnreferencedLevelTexts.count(id) == 0 && referencedEarly.count(id) == 0) {
+            diagnostics.Add(path, 0, "unreferenced", "text " + std::to_string(id) + " belongs to a level but none uses it");
         }
     }
     return rows;

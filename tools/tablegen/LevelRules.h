@@ -25,15 +25,8 @@ struct LevelRow {
     long emoji = 0;
 };
 
-struct LevelRuleOptions {
-    // False while the tables are still being written: the full level set, the emoji counts, the
-    // coverage of the level texts and their presence in the text table are not required yet.
-    bool everyRow = true;
-};
-
 // Reads the level table and checks every rule on it, `textIds` being the ids of the text table.
 std::vector<LevelRow> CheckLevelTable(const std::string& path, std::string_view content,
-                                      const std::set<long>& textIds, Diagnostics& diagnostics,
-                                      const LevelRuleOptions& options = {});
+                                      const std::set<long>& textIds, Diagnostics& diagnostics);
 
 }  // namespace tablegen

@@ -1,11 +1,8 @@
 // tablegen: checks the text and level tables and writes them as C++ constant arrays.
 //
-//   tablegen [--partial] LanguageTable.tsv AllLevelConfig.tsv LanguageOut.cpp LevelOut.cpp
+//   tablegen LanguageTable.tsv AllLevelConfig.tsv LanguageOut.cpp LevelOut.cpp
 //
 // Every broken rule is printed as "file:line: rule: message" and the run fails without writing.
-// --partial accepts a table whose rows are still being written (the full id and level sets,
-// counts and coverage are not required).
-#include <cstring>
 #include <iostream>
 #include <set>
 #include <string>
@@ -17,17 +14,9 @@
 #include "tools/tablegen/Tsv.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> paths;
-    bool partial = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--partial") == 0) {
-            partial = true;
-        } else {
-            paths.emplace_back(argv[i]);
-        }
-    }
+    const std::vector<std::string> paths(argv + 1, argv + argc);
     if (paths.size() != 4) {
-        std::cerr << "usage: tablegen [--partial] LanguageTable.tsv AllLevelConfig.tsv LanguageOut.cpp LevelOut.cpp\n";
+        std::cerr << "usage: tablegen LanguageTable.tsv AllLevelConfig.tsv LanguageOut.cpp LevelOut.cpp\n";
         return 2;
     }
     const std::string& languagePath = paths[0];
@@ -40,10 +29,10 @@ int main(int argc, char** argv) {
     std::vector<tablegen::LanguageRow> languageRows;
     std::vector<tablegen::LevelRow> levelRows;
     if (diagnostics.empty()) {
-        languageRows = tablegen::CheckLanguageTable(languagePath, languageText, diagnostics, {!partial});
+        languageRows = tablegen::CheckLanguageTable(languagePath, languageText, diagnostics);
         std::set<long> textIds;
         for (const tablegen::LanguageRow& row : languageRows) textIds.insert(row.id);
-        levelRows = tablegen::CheckLevelTable(levelPath, levelText, textIds, diagnostics, {!partial});
+        levelRows = tablegen::CheckLevelTable(levelPath, levelText, textIds, diagnostics);
     }
     if (diagnostics.empty()) {
         tablegen::WriteFileAtomically(paths[2], tablegen::LanguageSource("tables/data/LanguageTable.tsv", languageRows),

@@ -39,6 +39,29 @@ TEST(JsonTest, BrokenTextIsAnErrorValue) {
     EXPECT_FALSE(Json::Parse("{'a':1}").ok()) << "the strict parser keeps to standard JSON";
 }
 
+TEST(JsonTest, ADepthLimitRefusesDeeperNesting) {
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"[[[1]]]", true},
+        {"{'a':[{'b':1}]}", true},
+        {"[[[[1]]]]", false},
+        {"{'a':{'b':{'c':{}}}}", false},
+        {"[\"[[[[[[\"]", true},  // brackets inside a text do not count
+        {std::string(100000, '[') + std::string(100000, ']'), false},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = Json::ParseTolerant(c.text, 3);
+        EXPECT_EQ(parsed.ok(), c.ok) << c.text.substr(0, 40);
+        if (!c.ok) {
+            EXPECT_NE(parsed.error().find("nested deeper than 3"), std::string::npos) << parsed.error().substr(0, 80);
+        }
+    }
+    EXPECT_TRUE(Json::Parse("[[[[[[1]]]]]]").ok()) << "no limit unless one is asked for";
+}
+
 TEST(JsonTest, FieldReadersConvertOnlyWhatStandsForTheType) {
     json o = json::parse(R"({"i": 30, "f": 3.0, "half": 3.5, "si": "30", "sbad": "30x", "big": 5000000000,
                              "t": true, "st": "True", "z": 0, "s": "abc", "n": null, "arr": [1]})");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Files.h"
 #include "engine/render/Png.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -61,6 +62,41 @@ TEST(TextureTest, GarbageIsNotAnImage) {
     auto t = Texture::Decode("not a png at all", "junk");
     ASSERT_FALSE(t.ok());
     EXPECT_NE(t.error().find("junk"), std::string::npos);
+}
+
+// A real PNG whose header is rewritten to claim another size: the claim is checked against the
+// limit before anything is decoded, from memory and from a file alike.
+TEST(TextureTest, PngClaimingMoreThanTheSizeLimitIsRefusedBeforeDecoding) {
+    const auto real = Png::Encode(2, 2, std::vector<std::uint8_t>(16, 200));
+    ASSERT_TRUE(real.ok()) << real.error();
+    auto claiming = [&](std::uint32_t w, std::uint32_t h) {
+        std::string bytes = real.value();
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xFF);
+            bytes[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xFF);
+        }
+        return bytes;
+    };
+    rendertest::TempDir dir;
+    struct Case {
+        std::uint32_t w, h;
+    };
+    for (const Case c : {Case{60000, 60000}, Case{8193, 1}, Case{1, 8193}, Case{0xFFFFFFFF, 2}, Case{0, 2}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const std::string bytes = claiming(c.w, c.h);
+        auto decoded = Texture::Decode(bytes, "huge.png");
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_NE(decoded.error().find("huge.png"), std::string::npos) << decoded.error();
+        EXPECT_NE(decoded.error().find("8192"), std::string::npos) << decoded.error();
+        const auto file = (dir.path() / "huge.png").string();
+        ASSERT_TRUE(engine::Files::WriteAtomic(file, bytes).ok());
+        auto loaded = Texture::LoadFile(file);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_NE(loaded.error().find("8192"), std::string::npos) << loaded.error();
+    }
+    // A truncated header is an error too, and the real image still decodes.
+    EXPECT_FALSE(Texture::Decode(real.value().substr(0, 20), "short.png").ok());
+    EXPECT_TRUE(Texture::Decode(real.value(), "real.png").ok());
 }
 
 }  // namespace

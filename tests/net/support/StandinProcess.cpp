@@ -30,6 +30,10 @@ std::string StandinProcess::FixtureSettings() {
     return std::string(NET_TEST_FIXTURES) + "/Settings/QovFWSettings.json";
 }
 
+std::string StandinProcess::FixtureSdkSettings() {
+    return std::string(NET_TEST_FIXTURES) + "/Settings/VerumoSettings.json";
+}
+
 StandinProcess::StandinProcess(const std::string& settingsPath) : StandinProcess(settingsPath, std::vector<std::string>{}) {}
 
 StandinProcess::StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options) {
@@ -46,7 +50,25 @@ StandinProcess::StandinProcess(const std::string& settingsPath, const std::strin
     Start(settingsPath);
 }
 
+bool StandinProcess::Restart() {
+    Kill();
+    Start(settingsPath_, options_);
+    return Running();
+}
+
+void StandinProcess::Kill() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    port_ = -1;
+}
+
 void StandinProcess::Start(const std::string& settingsPath, const std::vector<std::string>& options) {
+    settingsPath_ = settingsPath;
+    options_ = options;
     int out[2];
     if (pipe(out) != 0) {
         return;
@@ -56,7 +78,8 @@ void StandinProcess::Start(const std::string& settingsPath, const std::vector<st
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string exe = STANDIN_SERVER_PATH;
-    std::vector<std::string> args = {exe, "--port", "0", "--root", root_, "--settings", settingsPath};
+    std::vector<std::string> args = {exe,          "--port",         "0", "--root", root_, "--settings",
+                                     settingsPath, "--sdk-settings", FixtureSdkSettings()};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) {
@@ -90,11 +113,7 @@ void StandinProcess::Start(const std::string& settingsPath, const std::vector<st
 }
 
 StandinProcess::~StandinProcess() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
+    Kill();
     if (!root_.empty() && ownsRoot_) {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
@@ -107,10 +126,16 @@ std::string StandinProcess::Base() const {
 
 void StandinProcess::Control(const std::string& what, const std::string& form) {
     httplib::Client client("127.0.0.1", port_);
-    auto res = client.Post(("/_standin/" + what).c_str(), form, "application/x-www-form-urlencoded");
+    // Sent as plain text: the packaged httplib refuses url-encoded bodies above 8 KiB, and the
+    // stand-in reads the pairs whatever the type.
+    auto res = client.Post(("/_standin/" + what).c_str(), form, "text/plain");
     if (!res || res->status != 200) {
         throw std::runtime_error("stand-in control call failed: " + what);
     }
+}
+
+void StandinProcess::SetClock(std::int64_t systime) {
+    Control("clock", "systime=" + std::to_string(systime));
 }
 
 void StandinProcess::Reset() {

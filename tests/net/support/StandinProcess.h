@@ -1,6 +1,8 @@
 #pragma once
 
 #include <sys/types.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,8 @@ namespace nettest {
 // temporary root folder, stopped and cleaned up on destruction. Control calls block.
 class StandinProcess {
 public:
-    // `settingsPath`: the settings asset whose salt the server checks against.
+    // `settingsPath`: the settings asset whose salt the server checks against; the SDK server
+    // always runs with the fixture SDK settings.
     explicit StandinProcess(const std::string& settingsPath);
     // With `options` on the command line as they are ("--time-window", "0").
     StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options);
@@ -29,7 +32,12 @@ public:
     std::string Base() const;
     const std::string& Root() const { return root_; }
 
+    // Stops the server and starts it again on the same root (on a new port).
+    bool Restart();
+
     void Reset();
+    // The stand-in's clock stands at `systime` (Unix seconds); 0: the real clock.
+    void SetClock(std::int64_t systime);
     // POST /_standin/<what> with a form body ("systime=5"); throws unless the answer is 200.
     void Control(const std::string& what, const std::string& form);
     void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0,
@@ -42,10 +50,15 @@ public:
 
     // The fixture settings of the net tests (time-out 1 s, a test salt).
     static std::string FixtureSettings();
+    // The fixture SDK settings (time-out 1 s, a test salt of its own).
+    static std::string FixtureSdkSettings();
 
 private:
     void Start(const std::string& settingsPath, const std::vector<std::string>& options = {});
+    void Kill();
 
+    std::string settingsPath_;
+    std::vector<std::string> options_;
     pid_t pid_ = -1;
     int port_ = -1;
     std::string root_;

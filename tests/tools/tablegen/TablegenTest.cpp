@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,9 +16,6 @@
 namespace {
 
 using tablegen::Diagnostics;
-
-// Set once every row of both tables is written; until then the whole-table rules are off.
-constexpr bool kTablesComplete = false;
 
 std::string ReadDataFile(const std::string& name) {
     std::ifstream in(std::string(TABLES_DATA_DIR) + "/" + name, std::ios::binary);
@@ -71,7 +69,7 @@ std::set<long> TextIds() {
     Diagnostics diagnostics;
     std::set<long> ids;
     for (const auto& row : tablegen::CheckLanguageTable("LanguageTable.tsv", ReadDataFile("LanguageTable.tsv"),
-                                                        diagnostics, {kTablesComplete})) {
+                                                        diagnostics)) {
         ids.insert(row.id);
     }
     return ids;
@@ -80,14 +78,12 @@ std::set<long> TextIds() {
 TEST(TablegenTest, TheCheckedInTablesPassEveryRule) {
     Diagnostics diagnostics;
     const auto texts = tablegen::CheckLanguageTable("LanguageTable.tsv", ReadDataFile("LanguageTable.tsv"),
-                                                    diagnostics, {kTablesComplete});
+                                                    diagnostics);
     const auto levels = tablegen::CheckLevelTable("AllLevelConfig.tsv", ReadDataFile("AllLevelConfig.tsv"),
-                                                  TextIds(), diagnostics, {kTablesComplete});
+                                                  TextIds(), diagnostics);
     EXPECT_TRUE(diagnostics.empty()) << Rules(diagnostics);
     EXPECT_EQ(levels.size(), 272u);
-    if (kTablesComplete) {
-        EXPECT_EQ(texts.size(), 846u);
-    }
+    EXPECT_EQ(texts.size(), 846u);
 }
 
 const std::string kHeader = "LanguageID\tCN\tTW\tEN\tVN\tRU\tES\tKR\tDE\tTH\tJP\tPT\tFR\tID\n";
@@ -123,7 +119,7 @@ TEST(TablegenTest, EachBrokenLineNamesItsLineAndRule) {
     };
     for (const Case& c : cases) {
         Diagnostics diagnostics;
-        tablegen::CheckLanguageTable("small.tsv", c.content, diagnostics, {false});
+        tablegen::CheckLanguageTable("small.tsv", c.content, diagnostics);
         bool found = false;
         for (const auto& d : diagnostics.list()) found |= d.rule == c.rule && d.line == c.line && d.file == "small.tsv";
         EXPECT_TRUE(found) << c.name << ":\n" << Rules(diagnostics);
@@ -133,8 +129,9 @@ TEST(TablegenTest, EachBrokenLineNamesItsLineAndRule) {
 TEST(TablegenTest, EscapesAreUndoneAndNothingElseChanges) {
     Diagnostics diagnostics;
     const auto rows = tablegen::CheckLanguageTable(
-        "small.tsv", kHeader + SmallRow("60", "Line one\\nline\\ttwo \\\\ e\xCC\x81 "), diagnostics, {false});
-    ASSERT_TRUE(diagnostics.empty()) << Rules(diagnostics);
+        "small.tsv", kHeader + SmallRow("60", "Line one\\nline\\ttwo \\\\ e\xCC\x81 "), diagnostics);
+    // (A one-row file breaks only the whole-table rules, reported without a line.)
+    for (const tablegen::Diagnostic& d : diagnostics.list()) EXPECT_EQ(d.line, 0u) << tablegen::Format(d);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].cell(tablegen::Column::EN), "Line one\nline\ttwo \\ e\xCC\x81 ");
 }
@@ -157,9 +154,9 @@ TEST(TablegenTest, EachBrokenTextRuleIsReported) {
         {"quoted text changed", [&](auto& l) { setCell(l, "3", EN, "Hint"); }, "quoted-text"},
         {"quoted text normalised", [&](auto& l) { setCell(l, "1", VN, "C\u1EA5p"); }, "quoted-text"},
         {"placeholder dropped", [&](auto& l) { setCell(l, "38", DE, "Erreiche Level"); }, "placeholder"},
-        {"placeholder added", [&](auto& l) { setCell(l, "35", DE, "Hol dir $a Münzen"); }, "placeholder"},
+        {"placeholder added", [&](auto& l) { setCell(l, "35", DE, "Hol dir $a Token"); }, "placeholder"},
         {"French mark without no-break space", [&](auto& l) { setCell(l, "29", FR, "Bravo !"); }, "french-spacing"},
-        {"token called otherwise", [&](auto& l) { setCell(l, "35", DE, "Schaffe 30 Level für Coins"); }, "game-term"},
+        {"token called otherwise", [&](auto& l) { setCell(l, "35", DE, "Schaffe 30 Level für Münzen"); }, "game-term"},
         {"too many English cells", [&](auto& l) {
              for (const char* id : {"3", "5", "6", "7", "9", "10", "11", "14", "16", "17", "18", "19", "20", "21",
                                     "22", "23", "24", "25"}) {
@@ -168,14 +165,18 @@ TEST(TablegenTest, EachBrokenTextRuleIsReported) {
                  LineOf(l, id) = Unsplit(cells);
              }
          }, "same-as-english"},
+        {"too few English cells", [&](auto& l) {
+             for (const char* id : {"538", "622", "624"}) setCell(l, id, 0, "贵宾");
+         }, "same-as-english"},
         {"ids out of order", [&](auto& l) { std::swap(LineOf(l, "5"), LineOf(l, "6")); }, "order"},
+        {"row missing", [&](auto& l) { l.erase(std::find(l.begin(), l.end(), LineOf(l, "300"))); }, "id-set"},
     };
     const std::vector<std::string> original = Lines(ReadDataFile("LanguageTable.tsv"));
     for (const Case& c : cases) {
         std::vector<std::string> lines = original;
         c.change(lines);
         Diagnostics diagnostics;
-        tablegen::CheckLanguageTable("LanguageTable.tsv", Join(lines), diagnostics, {kTablesComplete});
+        tablegen::CheckLanguageTable("LanguageTable.tsv", Join(lines), diagnostics);
         EXPECT_TRUE(diagnostics.Has(c.rule)) << c.name << ":\n" << Rules(diagnostics);
     }
 }
@@ -210,33 +211,33 @@ TEST(TablegenTest, EachBrokenLevelRuleIsReported) {
         cells[c.field] = c.value;
         LineOf(lines, c.level) = Unsplit(cells);
         Diagnostics diagnostics;
-        tablegen::CheckLevelTable("AllLevelConfig.tsv", Join(lines), TextIds(), diagnostics, {kTablesComplete});
+        tablegen::CheckLevelTable("AllLevelConfig.tsv", Join(lines), TextIds(), diagnostics);
         EXPECT_TRUE(diagnostics.Has(c.rule)) << c.name << ":\n" << Rules(diagnostics);
     }
 }
 
 TEST(TablegenTest, MissingDuplicateAndOutOfOrderLevelsAreReported) {
     const std::vector<std::string> original = Lines(ReadDataFile("AllLevelConfig.tsv"));
-    const auto check = [&](std::vector<std::string> lines, const char* rule, bool everyRow) {
+    const auto check = [&](std::vector<std::string> lines, const char* rule) {
         Diagnostics diagnostics;
-        tablegen::CheckLevelTable("AllLevelConfig.tsv", Join(lines), TextIds(), diagnostics, {everyRow});
+        tablegen::CheckLevelTable("AllLevelConfig.tsv", Join(lines), TextIds(), diagnostics);
         EXPECT_TRUE(diagnostics.Has(rule)) << rule << ":\n" << Rules(diagnostics);
     };
     std::vector<std::string> removed = original;
     removed.erase(removed.begin() + 150);
-    check(removed, "level-set", true);
+    check(removed, "level-set");
     std::vector<std::string> doubled = original;
     doubled.insert(doubled.begin() + 150, doubled[150]);
-    check(doubled, "duplicate-id", false);
+    check(doubled, "duplicate-id");
     std::vector<std::string> swapped = original;
     std::swap(swapped[150], swapped[151]);
-    check(swapped, "order", false);
+    check(swapped, "order");
     std::vector<std::string> outside = original;
     outside.push_back("103\t1\t30\t56\t0\t57\t1");
-    check(outside, "level", false);
+    check(outside, "level");
     std::vector<std::string> emoji = original;
     LineOf(emoji, "1002").back() = LineOf(emoji, "1002").back() == '1' ? '2' : '1';
-    check(emoji, "emoji-count", true);
+    check(emoji, "emoji-count");
 }
 
 TEST(TablegenTest, GeneratedLiteralsKeepEveryByte) {
