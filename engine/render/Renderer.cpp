@@ -161,6 +161,8 @@ struct Renderer::Impl {
             return nullptr;
         }
         SDL_UpdateTexture(t, nullptr, converted.data(), pitch);
+        // The GPU copy serves from now on; a texture that can decode its pixels again frees them.
+        tex.DropPixels();
         SDL_SetTextureScaleMode(
             t, tex.filter() == Texture::Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         textures[tex.id()] = {tex.weak_from_this(), tex.version(), t};

@@ -372,6 +372,23 @@ TEST_F(RendererTest, ChangedTexturePixelsAreUploadedAgain) {
     EXPECT_TRUE(Near(PixelAt(*r, 8, 8), kBlue));
 }
 
+// A texture that can decode itself again frees its pixels once uploaded; drawing it later, in
+// this renderer or another, still shows them.
+TEST_F(RendererTest, UploadedDeferredTexturesFreeTheirPixels) {
+    const auto bytes = engine::Png::Encode(2, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0,
+                                                                           255, 255, 0, 0, 255});
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    auto tex = Texture::DecodeWhenNeeded(bytes.value(), "red").value();
+    Sprite s("t", tex, {0, 0, 2, 2});
+    r->DrawSprite(s, {0, 0, 16, 16});
+    EXPECT_FALSE(tex->pixelsHeld());
+    EXPECT_TRUE(Near(PixelAt(*r, 8, 8), kRed));
+    auto other = rendertest::Offscreen(16, 16);
+    other->BeginFrame(Color::black());
+    other->DrawSprite(s, {0, 0, 16, 16});
+    EXPECT_TRUE(Near(PixelAt(*other, 8, 8), kRed));
+}
+
 TEST_F(RendererTest, ScreenshotIsThePngOfTheFrame) {
     r->FillRect({0, 0, 32, 64}, Color(0, 0, 1));
     rendertest::TempDir dir;
