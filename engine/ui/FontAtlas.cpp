@@ -105,6 +105,7 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint) {
         g.w = w;
         g.h = h;
         g.offsetY = r.offsetY;
+        g.offsetX = r.offsetX;
         dirty_ = true;
     }
     return glyphs_.emplace(codePoint, g).first->second;
