@@ -11,7 +11,10 @@
 #include "engine/core/Math.h"
 #include "shell/RecordFile.h"
 
-class TextMetrics;
+namespace engine {
+class Canvas;
+class Text;
+}  // namespace engine
 
 // The game's stateless helpers: saving and loading records, time and date texts, digit filters,
 // pattern checks, plane geometry, number formats and text measurements.
@@ -125,22 +128,25 @@ public:
     // inside, an upper one as outside). An empty polygon gives false.
     static bool IsPointInPolygon(engine::Vector3 p, const std::vector<engine::Vector3>& vertexs);
 
-    // --- Text measurement (game thread) ----------------------------------------------------
+    // --- Text measurement (game thread; in the `shell` library, which has the UI) -----------
+    // Widths are sums of the font's advances at the text's size in the normal style, taken per
+    // UTF-16 unit; a unit the font lacks adds whatever the font reports for it.
 
     // Width in pixels of `str` drawn with the text's font, or of the text's own content when
     // `str` is empty.
-    static int GetTextLeng(const TextMetrics& text, std::string_view str);
-    // The longest beginning of the content whose width does not exceed `width`.
-    static std::string StripLength(const TextMetrics& text, int width);
+    static int GetTextLeng(const engine::Text& text, std::string_view str);
+    // The longest beginning of the content whose width does not exceed `width` (a cut between
+    // the halves of a surrogate pair drops the lone first half).
+    static std::string StripLength(const engine::Text& text, int width);
     // The content when it fits `maxWidth`; else its beginning that leaves room for `suffix`,
     // followed by `suffix`. (An empty suffix measures as the whole content, so an over-wide
     // content then gives the empty text.)
-    static std::string StringEllipsis(const TextMetrics& text, int maxWidth, std::string_view suffix);
+    static std::string StringEllipsis(const engine::Text& text, int maxWidth, std::string_view suffix);
     // World position of the character at `charIndex` (counted in UTF-16 units from 1) of the
-    // laid-out content, divided by the canvas scale factor; the text's origin when the index is
-    // outside the content.
-    static engine::Vector3 GetPosAtText(float canvasScaleFactor, const TextMetrics& text, int charIndex);
+    // content laid out in the text's rectangle, divided by the canvas scale factor; the text's
+    // origin when the index is outside the content.
+    static engine::Vector3 GetPosAtText(const engine::Canvas& canvas, const engine::Text& text, int charIndex);
     // World position of the middle of the first occurrence of the fragment.
-    static engine::Vector3 GetPosAtText(float canvasScaleFactor, const TextMetrics& text,
+    static engine::Vector3 GetPosAtText(const engine::Canvas& canvas, const engine::Text& text,
                                         std::string_view strFragment);
 };

@@ -1,16 +1,31 @@
 // Levels per second of the pipe level generator, single-threaded, for each board size from
-// 5 x 5 to 9 x 9 with the route counts the shipped level file uses for that size.
+// 5 x 5 to 9 x 9, with the route counts it made the shipped level file with before that file
+// got a generator of its own.
 #include <benchmark/benchmark.h>
 
 #include "game/generator/PipeLevelGenerator.h"
 #include "game/generator/SeededRandom.h"
-#include "tools/levelgen/LevelPlan.h"
 
 namespace {
 
+struct RouteCounts {
+    int side;
+    int pipeNumberMin;
+    int pipeNumberMax;
+};
+constexpr RouteCounts kRouteCounts[] = {{5, 3, 4}, {6, 3, 5}, {7, 4, 6}, {8, 5, 7}, {9, 6, 9}};
+
 void BM_PipeLevel(benchmark::State& state) {
-    const LevelPlan::Stage& stage = LevelPlan::StageOfSide(static_cast<int>(state.range(0)));
-    engine::Result<PipeLevelGenerator> generator = PipeLevelGenerator::Create(LevelPlan::Settings(stage));
+    RouteCounts stage = kRouteCounts[0];
+    for (const RouteCounts& counts : kRouteCounts) {
+        stage = counts.side == state.range(0) ? counts : stage;
+    }
+    PipeGeneratorSettings settings;
+    settings.maxColumn = stage.side;
+    settings.pipeNumberMin = stage.pipeNumberMin;
+    settings.pipeNumberMax = stage.pipeNumberMax;
+    settings.maxTries = 2000000;
+    engine::Result<PipeLevelGenerator> generator = PipeLevelGenerator::Create(settings);
     if (!generator) {
         state.SkipWithError(generator.error().c_str());
         return;

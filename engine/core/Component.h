@@ -45,7 +45,8 @@ private:
 //   instantiated tree every Start runs before any per-frame step of those components.
 // - FixedUpdate (fixed time step, Time::fixedDeltaTime), Update, LateUpdate: each frame while
 //   active-and-enabled and started.
-// - OnApplicationFocus / OnApplicationPause: delivered to every active-and-enabled component.
+// - OnApplicationFocus / OnApplicationPause: delivered to every active-and-enabled component
+//   that has started; events that arrive before then wait for the Starts (see FrameLoop).
 // - OnDestroy: when the component or its object is destroyed, if Awake had run.
 // An exception thrown by a moment is logged as an exception and the frame goes on.
 class Component : public Object {

@@ -19,7 +19,7 @@ enum class FramePoint {
 // Order of one frame:
 //  1. engine::Log::DeliverPending (log hooks)
 //  2. EarlyUpdate systems
-//  3. Start of newly enabled components
+//  3. Start of newly enabled components, then focus and pause events held back for them
 //  4. FixedUpdate steps (as many as the accumulated scaled time allows), then Start again for
 //     components enabled during them
 //  5. Update
@@ -60,7 +60,9 @@ public:
     static int AddSystem(FramePoint point, std::function<void()> system, int order = 0);
     static void RemoveSystem(int id);
 
-    // Delivered at once to every active-and-enabled component.
+    // Delivered to every active-and-enabled component that has started: at once, or, while
+    // components wait for their Start (a scene just loaded, the input step of its first frame),
+    // right after those Starts. The state below changes at once.
     static void SetApplicationFocus(bool hasFocus);
     static void SetApplicationPause(bool paused);
     static bool applicationFocused();

@@ -974,6 +974,7 @@ void World::RunFrame(double unscaledDelta) {
     Log::DeliverPending();
     RunSystems(FramePoint::EarlyUpdate);
     RunStarts();
+    DeliverAppEvents();
 
     ts.fixedAccumulator += ts.delta;
     while (ts.fixedDelta > 0.0f && ts.fixedAccumulator + kTimeEpsilon >= ts.fixedDelta) {
@@ -984,6 +985,7 @@ void World::RunFrame(double unscaledDelta) {
         ts.inFixed = false;
     }
     RunStarts();
+    DeliverAppEvents();
 
     RunBehaviours(&Component::Update, "Update");
     ResumeRoutines(false);
@@ -1003,22 +1005,48 @@ void World::RunFrame(double unscaledDelta) {
     }
 }
 
-void World::DeliverFocus(bool focus) {
-    focused = focus;
-    std::vector<Ref<Component>> list(behaviours.begin(), behaviours.end());
-    for (auto& r : list) {
-        if (Component* c = r.get(); c != nullptr && c->enableDelivered_) {
-            Safe("OnApplicationFocus", [c, focus] { c->OnApplicationFocus(focus); });
+bool World::StartsPending() const {
+    for (const Ref<Component>& ref : pendingStarts) {
+        const Component* c = ref.get();
+        if (c != nullptr && !c->started_ && !c->removed_ && c->enableDelivered_) {
+            return true;
         }
     }
+    return false;
+}
+
+void World::DeliverFocus(bool focus) {
+    focused = focus;
+    pendingAppEvents.push_back({AppEvent::Focus, focus});
+    DeliverAppEvents();
 }
 
 void World::DeliverPause(bool isPaused) {
     paused = isPaused;
-    std::vector<Ref<Component>> list(behaviours.begin(), behaviours.end());
-    for (auto& r : list) {
-        if (Component* c = r.get(); c != nullptr && c->enableDelivered_) {
-            Safe("OnApplicationPause", [c, isPaused] { c->OnApplicationPause(isPaused); });
+    pendingAppEvents.push_back({AppEvent::Pause, isPaused});
+    DeliverAppEvents();
+}
+
+void World::DeliverAppEvents() {
+    // Focus and pause come after Start: while components wait for theirs (a scene just loaded,
+    // the input step of its first frame) the events wait too, and go out right after the Starts.
+    if (pendingAppEvents.empty() || StartsPending()) {
+        return;
+    }
+    auto events = std::move(pendingAppEvents);
+    pendingAppEvents.clear();
+    for (const AppEvent& e : events) {
+        std::vector<Ref<Component>> list(behaviours.begin(), behaviours.end());
+        for (auto& r : list) {
+            Component* c = r.get();
+            if (c == nullptr || !c->enableDelivered_ || !c->started_) {
+                continue;
+            }
+            if (e.kind == AppEvent::Focus) {
+                Safe("OnApplicationFocus", [c, &e] { c->OnApplicationFocus(e.value); });
+            } else {
+                Safe("OnApplicationPause", [c, &e] { c->OnApplicationPause(e.value); });
+            }
         }
     }
 }
@@ -1068,6 +1096,7 @@ void World::Reset() {
     behaviourHoles = 0;
     objectHoles = 0;
     pendingStarts.clear();
+    pendingAppEvents.clear();
     systems.clear();
     systemsDirty = false;
     loadedHooks.clear();

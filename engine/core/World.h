@@ -93,6 +93,8 @@ public:
     void RunFrame(double unscaledDelta);
     void DeliverFocus(bool focus);
     void DeliverPause(bool paused);
+    // Sends the held focus and pause events once no component waits for its Start.
+    void DeliverAppEvents();
     void DeliverQuit();
     int AddSystem(FramePoint point, std::function<void()> fn, int order);
     void RemoveSystem(int id);
@@ -127,6 +129,11 @@ public:
     std::vector<Component*> behaviours;  // enabled-and-active; holes until compacted
     size_t behaviourHoles = 0;
     std::vector<Ref<Component>> pendingStarts;
+    struct AppEvent {
+        enum Kind { Focus, Pause } kind;
+        bool value;
+    };
+    std::vector<AppEvent> pendingAppEvents;
     std::vector<std::pair<int, std::function<void()>>> loadedHooks;
     int nextHookId = 1;
 
@@ -151,6 +158,8 @@ private:
     // A snapshot of go's components that sees any of them destroyed while the caller runs handlers.
     static std::vector<Ref<Component>> ComponentRefs(GameObject* go);
     void RunStarts();
+    // Whether an enabled component still waits for its Start.
+    bool StartsPending() const;
     void RunBehaviours(void (Component::*moment)(), const char* what);
     void RunSystems(FramePoint point);
     void ResumeRoutines(bool endOfFrame);

@@ -18,6 +18,7 @@
 #include "engine/base/Application.h"
 #include "engine/base/Log.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -30,6 +31,7 @@
 #include "shell/DataPath.h"
 #include "shell/EventManager.h"
 #include "shell/EventName.h"
+#include "shell/INoNetworkScreen.h"
 #include "shell/ShellComponents.h"
 #include "shell/Tool.h"
 #include "shell/UIManager.h"
@@ -304,6 +306,48 @@ TEST_F(StartupTest, AFailingListenerEndsThatFramesPumpOnly) {
     EXPECT_TRUE(TakeTimeline().empty());
     Frame();
     EXPECT_EQ(TakeTimeline(), std::vector<std::string>{"event IsOrganic"});
+}
+
+// The no-network pop-up of the test templates, noting when it is made.
+class NoNetworkProbe : public UIBase, public INoNetworkScreen {
+public:
+    static inline std::vector<std::string>* timeline = nullptr;
+    void SetCallBack(std::function<void()>) override {}
+
+protected:
+    void Awake() override {
+        UIBase::Awake();
+        if (timeline != nullptr) {
+            timeline->push_back("no-network pop-up");
+        }
+    }
+    void OnCreateUI() override {}
+    void OnOpenUI() override {}
+    void OnCloseUI() override {}
+};
+
+// Focus regained offline in the platform step of the very first frame opens the no-network
+// pop-up only after the record has been read (UIManager's Start), never before.
+TEST_F(StartupTest, AnOfflineFocusInTheFirstFrameWaitsForTheStartUp) {
+    engine::ComponentRegistry::Register<NoNetworkProbe>("TestNoNetwork");
+    NoNetworkProbe::timeline = &timeline;
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    LoadScene();
+    TakeTimeline();
+    const int input =
+        engine::FrameLoop::AddSystem(engine::FramePoint::EarlyUpdate, [] { engine::FrameLoop::SetApplicationFocus(true); });
+    Frame();
+    engine::FrameLoop::RemoveSystem(input);
+    NoNetworkProbe::timeline = nullptr;
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_EQ(TakeTimeline(), (std::vector<std::string>{
+                                  "event OnLanguageChange",
+                                  "sdk Event(\"CUSTOM\", \"AutoLanguage\", \"1\")",
+                                  "event OnLanguageChange",
+                                  "sdk Event(\"CUSTOM\", \"OpenGame\", \"1\")",
+                                  "no-network pop-up",
+                              }));
+    EXPECT_TRUE(UIManager::Instance().GetUIActive("UINoNetwork"));
 }
 
 // With the game's screens the first scene carries the home screen, which puts itself into the

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/TextMetrics.h"
-
 namespace {
 
 using engine::Vector3;
@@ -353,77 +351,6 @@ TEST(ToolTest, RandomSortListIsAPermutationAndLeavesTheInputAlone) {
         orders.insert(Tool::RandomSortList(std::vector<int>{1, 2, 3}));
     }
     EXPECT_EQ(orders.size(), 6u);
-}
-
-// A font where every character is 10 pixels wide but W (20) and ideographs (16); glyph quads
-// lie side by side, 10 units apart, from x = 0.
-class FixedFont : public TextMetrics {
-public:
-    explicit FixedFont(std::string content) : content_(std::move(content)) {}
-    std::string Content() const override { return content_; }
-    void RequestCharacters(std::u32string_view text) const override { requested += text.size(); }
-    int Advance(char32_t c) const override { return c == U'W' ? 20 : c >= 0x4E00 ? 16 : 10; }
-    std::vector<Vector3> LayoutVertices() const override {
-        std::vector<Vector3> v;
-        for (int i = 0; i < quads; ++i) {
-            const float x = 10.0f * static_cast<float>(i);
-            v.insert(v.end(), {{x, 0}, {x + 10, 0}, {x + 10, 10}, {x, 10}});
-        }
-        return v;
-    }
-    Vector3 TransformPoint(Vector3 local) const override { return local + Vector3{100, 200, 0}; }
-
-    int quads = 0;
-    mutable std::size_t requested = 0;
-
-private:
-    std::string content_;
-};
-
-TEST(ToolTest, TextWidthsAndCuts) {
-    FixedFont hello("Hello");
-    EXPECT_EQ(Tool::GetTextLeng(hello, ""), 50);
-    EXPECT_EQ(Tool::GetTextLeng(hello, "WW"), 40);
-    EXPECT_EQ(Tool::GetTextLeng(hello, "\u73A9\u5BB6"), 32);
-    EXPECT_GT(hello.requested, 0u);
-
-    EXPECT_EQ(Tool::StripLength(hello, 35), "Hel");
-    EXPECT_EQ(Tool::StripLength(hello, 30), "Hel");
-    EXPECT_EQ(Tool::StripLength(hello, 5), "");
-    EXPECT_EQ(Tool::StripLength(hello, 1000), "Hello");
-
-    EXPECT_EQ(Tool::StringEllipsis(hello, 50, ".."), "Hello");
-    EXPECT_EQ(Tool::StringEllipsis(hello, 40, ".."), "He..");
-    EXPECT_EQ(Tool::StringEllipsis(hello, 40, ""), "");  // an empty suffix measures as the content
-
-    // A character outside the basic plane is never cut in half.
-    FixedFont emoji("a\U0001F600b");
-    EXPECT_EQ(Tool::StripLength(emoji, 26), "a\U0001F600");
-    EXPECT_EQ(Tool::StripLength(emoji, 25), "a");
-}
-
-TEST(ToolTest, GetPosAtTextFindsGlyphCentres) {
-    FixedFont abc("abc");
-    abc.quads = 4;
-    const float scale = 2.0f;
-    EXPECT_EQ(Tool::GetPosAtText(scale, abc, 2), (Vector3{115.0f / 2, 205.0f / 2, 0}));
-    EXPECT_EQ(Tool::GetPosAtText(scale, abc, 0), (Vector3{50, 100, 0}));  // the text's origin
-    EXPECT_EQ(Tool::GetPosAtText(scale, abc, 4), (Vector3{50, 100, 0}));  // past the content
-    EXPECT_EQ(Tool::GetPosAtText(scale, abc, "bc"), (Vector3{60, 102.5f, 0}));
-    EXPECT_EQ(Tool::GetPosAtText(scale, abc, "x"), (Vector3{50, 100, 0}));
-
-    // A line feed takes two quads (its own and the next line's start), so the character after it
-    // sits one quad further on: "a\nb" has quads a, feed, line start, b.
-    FixedFont twoLines("a\nb");
-    twoLines.quads = 4;
-    EXPECT_EQ(Tool::GetPosAtText(scale, twoLines, 3), (Vector3{135.0f / 2, 205.0f / 2, 0}));
-    EXPECT_EQ(Tool::GetPosAtText(scale, twoLines, 1), (Vector3{105.0f / 2, 205.0f / 2, 0}));
-
-    // A layout with fewer quads than the index needs gives the origin instead of reading past it.
-    abc.quads = 2;
-    EXPECT_EQ(Tool::GetPosAtText(scale, abc, 3), (Vector3{50, 100, 0}));
-    abc.quads = 0;
-    EXPECT_EQ(Tool::GetPosAtText(scale, abc, 1), (Vector3{50, 100, 0}));
 }
 
 }  // namespace

@@ -296,6 +296,7 @@ TEST_F(UIManagerScreensTest, RegainedFocusOfflineShowsTheModeScreenAgainUnderThe
 
     engine::FrameLoop::SetApplicationFocus(false);
     engine::FrameLoop::SetApplicationFocus(true);
+    Frame();  // the mode screen was just made: the focus waits for its Start
     EXPECT_FALSE(manager->GetUIActive("Plain"));
     EXPECT_TRUE(manager->GetUIActive("UISelectMode"));
     ASSERT_TRUE(manager->GetUIActive("UINoNetwork"));
@@ -307,6 +308,7 @@ TEST_F(UIManagerScreensTest, RegainedFocusOfflineShowsTheModeScreenAgainUnderThe
     manager->OpenUI("Popper", true);
     engine::FrameLoop::SetApplicationFocus(false);
     engine::FrameLoop::SetApplicationFocus(true);
+    Frame();
     EXPECT_TRUE(manager->GetUIActive("UINoNetwork"));
     EXPECT_FALSE(manager->GetUIActive("Popper"));
     EXPECT_EQ(manager->uis.at("UINoNetwork")->transform()->GetSiblingIndex(), layer->childCount() - 1);

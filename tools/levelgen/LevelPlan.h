@@ -2,31 +2,27 @@
 
 #include <array>
 
-#include "game/generator/PipeLevelGenerator.h"
-
-// How the shipped levels grow: small boards with few routes first, 9 x 9 from level 220 on.
+// How the shipped levels grow: small boards first, then larger ones, each size sorted from the
+// easiest to the hardest of the levels made for it, 9 x 9 from level 220 on. 3 x 3 has only four
+// distinct levels with one solution, just the four its stage needs.
 class LevelPlan {
 public:
     struct Stage {
-        int firstLevel;  // counted from 1
+        int firstLevel;     // counted from 1
         int side;
-        int pipeNumberMin;
-        int pipeNumberMax;
+        int pipeNumberMin;  // the routes a candidate is first cut into, drawn from min..max;
+        int pipeNumberMax;  // more are added while the solver finds a second solution
     };
 
     static constexpr std::array<Stage, 7> kStages = {{
-        {1, 3, 1, 2},
+        {1, 3, 1, 3},
         {5, 4, 2, 3},
-        {15, 5, 3, 4},
+        {15, 5, 2, 4},
         {40, 6, 3, 5},
         {80, 7, 4, 6},
         {140, 8, 5, 7},
-        {220, 9, 6, 9},
+        {220, 9, 6, 8},
     }};
-
-    // Generous enough that a level of the largest stage practically never runs out of tries
-    // (it needs some 35,000 on average), small enough that a stuck run still ends.
-    static constexpr int kMaxTries = 2000000;
 
     // The stage of a level (1 and up).
     static constexpr const Stage& StageOf(int level) {
@@ -47,14 +43,5 @@ public:
             }
         }
         return kStages.front();
-    }
-
-    static PipeGeneratorSettings Settings(const Stage& stage) {
-        PipeGeneratorSettings settings;
-        settings.maxColumn = stage.side;
-        settings.pipeNumberMin = stage.pipeNumberMin;
-        settings.pipeNumberMax = stage.pipeNumberMax;
-        settings.maxTries = kMaxTries;
-        return settings;
     }
 };

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Result<std::string> text = LevelFile::Generate(seed, count, [count](int done) {
-        if (done % 100 == 0 || done == count) {
+        {
             std::fprintf(stderr, "levelgen: %d / %d levels\n", done, count);
         }
     });

@@ -260,12 +260,37 @@ TEST_F(MomentTest, FocusAndPauseReachActiveEnabledComponents) {
     hidden->SetActive(false);
     Recorder* off = AddRecorder(Make("Off"));
     off->SetEnabled(false);
+    loop.Step(0.016);
     TakeJournal();
     FrameLoop::SetApplicationFocus(false);
     FrameLoop::SetApplicationPause(true);
     EXPECT_THAT(TakeJournal(), ElementsAre("On:Focus(false)", "On:Pause(true)"));
     EXPECT_FALSE(FrameLoop::applicationFocused());
     EXPECT_TRUE(FrameLoop::applicationPaused());
+}
+
+// A platform event in the input step of a scene's first frame (or before it) must not reach a
+// component whose Start has not run: it waits for every Start of the scene, then goes out in order.
+TEST_F(MomentTest, FocusAndPauseWaitForTheStartsOfAFreshScene) {
+    AddRecorder(Make("A"))->perFrame = false;
+    FrameLoop::SetApplicationPause(true);  // between load and first frame
+    EXPECT_TRUE(FrameLoop::applicationPaused());
+    int id = FrameLoop::AddSystem(FramePoint::EarlyUpdate, [] {
+        Journal().push_back("input");
+        FrameLoop::SetApplicationFocus(false);
+    });
+    TakeJournal();
+    loop.Step(0.016);
+    FrameLoop::RemoveSystem(id);
+    EXPECT_THAT(TakeJournal(), ElementsAre("input", "A:Start", "A:Pause(true)", "A:Focus(false)"));
+
+    // Once started, an event reaches it at once; a component made since waits for its own Start.
+    AddRecorder(Make("B"))->perFrame = false;
+    TakeJournal();
+    FrameLoop::SetApplicationFocus(true);
+    EXPECT_TRUE(TakeJournal().empty());
+    loop.Step(0.016);
+    EXPECT_THAT(TakeJournal(), ElementsAre("B:Start", "A:Focus(true)", "B:Focus(true)"));
 }
 
 TEST_F(MomentTest, AnExceptionInAMomentIsLoggedAndTheFrameGoesOn) {
