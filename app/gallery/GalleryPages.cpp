@@ -2,10 +2,13 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/PinchZoomDemo.h"
 #include "app/gallery/ScrollViewDemo.h"
+#include "app/gallery/TablesDemo.h"
 
 void Gallery::RegisterPages() {
     AddPage<ScrollViewDemo>("ScrollList", "ScrollViewDemo");
     AddPage("LoopList");
     AddPage("GridList");
     AddPage<PinchZoomDemo>("PinchZoom", "PinchZoomDemo");
+    AddPage<TablesDemo>("Texts", "TablesDemo");
+    AddPage("Levels");
 }
