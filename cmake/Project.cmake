@@ -36,7 +36,8 @@ function(project_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE
     TEST_ASSETS_DIR="${PROJECT_ASSETS_DIR}"
-    TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    TEST_TREE_DIR="${CMAKE_SOURCE_DIR}/tests")
   if("concurrency" IN_LIST T_LABELS)
     # The thread-sanitizer run builds only these.
     if(NOT TARGET concurrency_tests)

@@ -1,5 +1,7 @@
 // Start-up of the game executable, headless: the time from starting the process to its first
-// rendered frame, and the process's peak memory. Each iteration starts a fresh process.
+// frame, and the process's peak memory, each beside the same figures of sdl-probe (a bare SDL2
+// program that draws one frame) measured in the same iteration. Each iteration starts fresh
+// processes.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,8 +25,8 @@ struct Sample {
     bool ok = false;
 };
 
-// Runs one frame headless; the game logs "ran 1 frames" right after that frame was drawn.
-Sample StartOnce(const std::string& dataDir) {
+// Runs `args` and waits for it to end; the time to the first output line holding `marker`.
+Sample StartOnce(std::vector<std::string> args, const std::string& marker) {
     Sample sample;
     int out[2];
     if (pipe(out) != 0) {
@@ -35,7 +37,6 @@ Sample StartOnce(const std::string& dataDir) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {PIPE_PUZZLE_EXE, "--headless", "--frames", "1", "--data-dir", dataDir};
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
@@ -44,7 +45,7 @@ Sample StartOnce(const std::string& dataDir) {
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, PIPE_PUZZLE_EXE, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, args.front().c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -55,7 +56,7 @@ Sample StartOnce(const std::string& dataDir) {
     char line[4096];
     while (stream != nullptr && fgets(line, sizeof line, stream) != nullptr) {
         if (sample.secondsToFirstFrame < 0 &&
-            std::string(line).find("pipe-puzzle: ran 1 frames") != std::string::npos) {
+            std::string(line).find(marker) != std::string::npos) {
             sample.secondsToFirstFrame =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
@@ -74,21 +75,32 @@ Sample StartOnce(const std::string& dataDir) {
 
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
     const std::string dataDir = (std::filesystem::temp_directory_path() / "pipe-puzzle-bench-data").string();
-    double totalSeconds = 0;
-    long peak = 0;
+    double gameSeconds = 0;
+    double probeSeconds = 0;
+    long gamePeak = 0;
+    long probePeak = 0;
     for (auto _ : state) {
-        Sample s = StartOnce(dataDir);
-        if (!s.ok) {
-            state.SkipWithError("the game did not start and draw a frame");
+        // The game logs "ran 1 frames" right after its first frame; the probe "drew 1 frame".
+        Sample game = StartOnce({PIPE_PUZZLE_EXE, "--headless", "--frames", "1", "--data-dir", dataDir},
+                                "pipe-puzzle: ran 1 frames");
+        Sample probe = StartOnce({SDL_PROBE_EXE}, "sdl-probe: drew 1 frame");
+        if (!game.ok || !probe.ok) {
+            state.SkipWithError(game.ok ? "sdl-probe did not draw its frame" : "the game did not start and draw a frame");
             break;
         }
-        state.SetIterationTime(s.secondsToFirstFrame);
-        totalSeconds += s.secondsToFirstFrame;
-        peak = std::max(peak, s.peakKilobytes);
+        state.SetIterationTime(game.secondsToFirstFrame);
+        gameSeconds += game.secondsToFirstFrame;
+        probeSeconds += probe.secondsToFirstFrame;
+        gamePeak = std::max(gamePeak, game.peakKilobytes);
+        probePeak = std::max(probePeak, probe.peakKilobytes);
     }
-    state.counters["first_frame_ms"] = benchmark::Counter(
-        state.iterations() ? totalSeconds * 1000 / static_cast<double>(state.iterations()) : 0);
-    state.counters["peak_rss_kb"] = benchmark::Counter(static_cast<double>(peak));
+    const double n = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+    state.counters["first_frame_ms"] = gameSeconds * 1000 / n;
+    state.counters["probe_first_frame_ms"] = probeSeconds * 1000 / n;
+    state.counters["first_frame_x_probe"] = probeSeconds > 0 ? gameSeconds / probeSeconds : 0;
+    state.counters["peak_rss_kb"] = static_cast<double>(gamePeak);
+    state.counters["probe_peak_rss_kb"] = static_cast<double>(probePeak);
+    state.counters["rss_over_probe_MiB"] = static_cast<double>(gamePeak - probePeak) / 1024.0;
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }

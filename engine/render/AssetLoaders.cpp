@@ -31,7 +31,8 @@ Result<std::shared_ptr<const Texture>> LoadTexture(const std::filesystem::path& 
     if (!bytes) {
         return R::Failure("texture '" + std::string(path) + "': " + bytes.error());
     }
-    auto tex = Texture::Decode(bytes.value(), std::string(path));
+    // Decoded when first drawn or read: a screen's textures cost nothing until it shows them.
+    auto tex = Texture::DecodeWhenNeeded(std::move(bytes.value()), std::string(path));
     if (!tex) {
         return R::Failure(tex.error());
     }

@@ -2,10 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/core/SceneChanges.h"
 #include "engine/render/SdlSupport.h"
 
@@ -98,6 +100,64 @@ std::shared_ptr<Texture> Texture::Filled(int width, int height, Color32 color, s
     return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), std::move(name)));
 }
 
+Result<std::shared_ptr<Texture>> Texture::DecodeWhenNeeded(std::string bytes, std::string name) {
+    using R = Result<std::shared_ptr<Texture>>;
+    if (Status s = CheckPngHeader(std::string_view(bytes).substr(0, 24), name); !s) {
+        return R::Failure(s.error());
+    }
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0) {
+        return Decode(bytes, std::move(name));
+    }
+    auto be32 = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        }
+        return v;
+    };
+    auto tex = std::shared_ptr<Texture>(new Texture(be32(16), be32(20), {}, std::move(name)));
+    tex->encoded_ = std::move(bytes);
+    tex->pixelsHeld_ = false;
+    return tex;
+}
+
+void Texture::EnsurePixels() const {
+    // Caller holds pixelsLock_.
+    if (pixelsHeld_) {
+        return;
+    }
+    pixelsHeld_ = true;
+    const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+    auto decoded = Decode(encoded_, name_);
+    if (decoded && decoded.value()->width_ == width_ && decoded.value()->height_ == height_) {
+        pixels_ = std::move(decoded.value()->pixels_);
+        return;
+    }
+    Log::Error(decoded ? "image '" + name_ + "' decodes to another size than its header says"
+                       : decoded.error());
+    pixels_.assign(size, 0);
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    std::lock_guard<std::mutex> guard(pixelsLock_);
+    EnsurePixels();
+    return pixels_;
+}
+
+void Texture::DropPixels() const {
+    std::lock_guard<std::mutex> guard(pixelsLock_);
+    if (!encoded_.empty() && pixelsHeld_) {
+        std::vector<std::uint8_t>().swap(pixels_);
+        pixelsHeld_ = false;
+    }
+}
+
+bool Texture::pixelsHeld() const {
+    std::lock_guard<std::mutex> guard(pixelsLock_);
+    return pixelsHeld_;
+}
+
 Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& file) {
     char head[24] = {};
     std::size_t got = 0;
@@ -132,6 +192,8 @@ Color32 Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return {};
     }
+    std::lock_guard<std::mutex> guard(pixelsLock_);
+    EnsurePixels();
     const std::size_t i =
         (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
@@ -141,20 +203,53 @@ void Texture::SetPixel(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
-    pixels_[i] = color.r;
-    pixels_[i + 1] = color.g;
-    pixels_[i + 2] = color.b;
-    pixels_[i + 3] = color.a;
+    {
+        std::lock_guard<std::mutex> guard(pixelsLock_);
+        EnsurePixels();
+        encoded_.clear();  // the pixels are its own now
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+        pixels_[i] = color.r;
+        pixels_[i + 1] = color.g;
+        pixels_[i + 2] = color.b;
+        pixels_[i + 3] = color.a;
+    }
+    Changed();
+}
+
+void Texture::CopyIn(int x, int y, int w, int h, const std::uint8_t* rgba) {
+    if (rgba == nullptr || w <= 0 || h <= 0) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(pixelsLock_);
+        EnsurePixels();
+        encoded_.clear();
+        const int x0 = std::max(0, x);
+        const int x1 = std::min(width_, x + w);
+        if (x1 <= x0) {
+            return;
+        }
+        for (int row = std::max(0, y); row < std::min(height_, y + h); ++row) {
+            const std::uint8_t* src =
+                rgba + (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x0 - x)) * 4;
+            std::copy_n(src, static_cast<std::size_t>(x1 - x0) * 4,
+                        pixels_.begin() + (static_cast<std::ptrdiff_t>(row) * width_ + x0) * 4);
+        }
+    }
     Changed();
 }
 
 bool Texture::SetPixels(const std::vector<std::uint8_t>& rgba) {
-    if (rgba.size() != pixels_.size()) {
-        return false;
+    {
+        std::lock_guard<std::mutex> guard(pixelsLock_);
+        if (rgba.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4) {
+            return false;
+        }
+        pixels_ = rgba;
+        pixelsHeld_ = true;
+        encoded_.clear();
     }
-    pixels_ = rgba;
     Changed();
     return true;
 }

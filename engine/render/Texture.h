@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ public:
     // claims more than kMaxSide pixels on a side is refused before decoding.
     static Result<std::shared_ptr<Texture>> LoadFile(const std::string& file);
     static Result<std::shared_ptr<Texture>> Decode(std::string_view bytes, std::string name);
+    // A PNG whose pixels are decoded when first needed: the header is checked now (size, limit),
+    // the compressed bytes are kept. Such a texture can drop its pixels again (DropPixels) and
+    // decode them anew when read; a body that does not decode gives transparent pixels (logged).
+    // Other formats are decoded now.
+    static Result<std::shared_ptr<Texture>> DecodeWhenNeeded(std::string bytes, std::string name);
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -44,12 +50,20 @@ public:
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Decodes a deferred texture first. The reference lasts until the pixels change or drop.
+    const std::vector<std::uint8_t>& pixels() const;
+    // Frees the pixels of a texture that can decode them again (see DecodeWhenNeeded), once
+    // a renderer holds its copy; a no-op for any other texture.
+    void DropPixels() const;
+    // Whether the pixels are in memory now.
+    bool pixelsHeld() const;
 
     // Outside the image gives a transparent black pixel.
     Color32 GetPixel(int x, int y) const;
     // Outside the image does nothing.
     void SetPixel(int x, int y, Color32 color);
+    // Copies a w x h block of RGBA rows into the texture at (x, y); the part outside is left out.
+    void CopyIn(int x, int y, int w, int h, const std::uint8_t* rgba);
     // Replaces all pixels (same size); false when the size does not match.
     bool SetPixels(const std::vector<std::uint8_t>& rgba);
 
@@ -65,11 +79,15 @@ private:
     Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string name);
     // A new version: renderers upload again, the next frame is drawn.
     void Changed();
+    void EnsurePixels() const;
 
     std::string name_;
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::mutex pixelsLock_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable bool pixelsHeld_ = true;
+    std::string encoded_;  // the PNG a deferred texture decodes from; empty once pixels changed
     Filter filter_ = Filter::Linear;
     std::uint64_t id_;
     std::uint64_t version_ = 1;

@@ -30,9 +30,8 @@ void FontAtlas::ClearAll() {
     Atlases().clear();
 }
 
-FontAtlas::FontAtlas(std::shared_ptr<const Font> font) : font_(std::move(font)) {
-    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
-}
+FontAtlas::FontAtlas(std::shared_ptr<const Font> font)
+    : font_(std::move(font)), texture_(Texture::Filled(width_, height_, Color32{}, "font-atlas")) {}
 
 bool FontAtlas::Place(int w, int h, int& x, int& y) {
     if (w + 2 > width_) {
@@ -54,22 +53,17 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
 }
 
 void FontAtlas::Grow() {
-    int newW = width_ * 2;
-    int newH = height_ * 2;
-    std::vector<std::uint8_t> grown(static_cast<size_t>(newW) * newH * 4, 0);
-    for (int row = 0; row < height_; ++row) {
-        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(row) * width_ * 4, width_ * 4,
-                    grown.begin() + static_cast<std::ptrdiff_t>(row) * newW * 4);
-    }
-    pixels_.swap(grown);
+    // The glyphs so far move over into a texture twice the size; the old one goes with its
+    // last text.
+    auto grown = Texture::Filled(width_ * 2, height_ * 2, Color32{}, "font-atlas");
+    grown->CopyIn(0, 0, width_, height_, texture_->pixels().data());
+    texture_ = std::move(grown);
     // Shelves continue below the old content, using the full new width.
     shelfY_ += shelfH_ + 1;
     shelfX_ = 1;
     shelfH_ = 0;
-    width_ = newW;
-    height_ = newH;
-    texture_.reset();
-    dirty_ = true;
+    width_ *= 2;
+    height_ *= 2;
     ++version_;
 }
 
@@ -95,35 +89,15 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint) {
             }
             Grow();
         }
-        const std::vector<std::uint8_t>& src = r.texture->pixels();
-        for (int row = 0; row < h; ++row) {
-            std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(row) * w * 4, w * 4,
-                        pixels_.begin() + (static_cast<std::ptrdiff_t>(y + row) * width_ + x) * 4);
-        }
+        texture_->CopyIn(x, y, w, h, r.texture->pixels().data());
         g.x = x;
         g.y = y;
         g.w = w;
         g.h = h;
         g.offsetY = r.offsetY;
         g.offsetX = r.offsetX;
-        dirty_ = true;
     }
     return glyphs_.emplace(codePoint, g).first->second;
-}
-
-void FontAtlas::Commit() {
-    if (!dirty_) {
-        return;
-    }
-    if (!texture_) {
-        auto created = Texture::Create(width_, height_, pixels_, "font-atlas");
-        if (created) {
-            texture_ = created.value();
-        }
-    } else {
-        texture_->SetPixels(pixels_);
-    }
-    dirty_ = false;
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 // The glyphs of one font packed into one texture, so a whole text draws as one mesh. Glyphs are
-// rendered on first use. When the texture is full it doubles in size: the pixel places of glyphs
+// rendered on first use, straight into the texture (the atlas keeps no pixels of its own). When the texture is full it doubles in size: the pixel places of glyphs
 // stay, their normalised coordinates change, and version() goes up so texts rebuild their meshes.
 class FontAtlas {
 public:
@@ -33,8 +33,6 @@ public:
     explicit FontAtlas(std::shared_ptr<const Font> font);
 
     const Glyph& GetGlyph(char32_t codePoint);
-    // Uploads glyphs added since the last call into the texture.
-    void Commit();
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -47,15 +45,13 @@ private:
 
     std::shared_ptr<const Font> font_;
     std::unordered_map<char32_t, Glyph> glyphs_;
-    std::vector<std::uint8_t> pixels_;
     int width_ = 256;
     int height_ = 256;
     int shelfX_ = 1;
     int shelfY_ = 1;
     int shelfH_ = 0;
-    bool dirty_ = true;
-    std::shared_ptr<Texture> texture_;
     std::uint64_t version_ = 1;
+    std::shared_ptr<Texture> texture_;
 };
 
 }  // namespace engine

@@ -199,7 +199,6 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
             pen += adv[i];
         }
     }
-    atlas.Commit();
     texture_ = atlas.texture();
     atlasVersion_ = atlas.version();
     extents_ = {widest, blockH};

@@ -7,10 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "shell/PlayerData.h"
+#include "shell/Tool.h"
 
 namespace {
 
@@ -138,6 +142,41 @@ TEST_F(AppSmokeTest, AutoplayPlaysTheLevelsAndWritesAPictureOfEach) {
     EXPECT_TRUE(std::filesystem::exists(dir / "levels" / "level-0002.png")) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "levels" / "level-0003.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "PlayerData.txt"));
+}
+
+// Two launches on one data folder: the second reads the first one's record and carries on from
+// it. Every field of the saved record is compared: only the progress of the one level played
+// and its coins may differ.
+TEST_F(AppSmokeTest, ASecondLaunchCarriesOnWithTheFirstLaunchsRecord) {
+    ASSERT_FALSE(dir.empty());
+    const std::string args = "--headless --autoplay 1 --data-dir " + (dir / "data").string();
+    const std::string file = (dir / "data" / "PlayerData.txt").string();
+    AppRun first = RunApp(args);
+    ASSERT_EQ(first.status, 0) << first.output;
+    std::optional<PlayerData> one = Tool::UniversalLoadDataByBF<PlayerData>(file);
+    ASSERT_TRUE(one) << first.output;
+    AppRun second = RunApp(args);
+    ASSERT_EQ(second.status, 0) << second.output;
+    std::optional<PlayerData> two = Tool::UniversalLoadDataByBF<PlayerData>(file);
+    ASSERT_TRUE(two) << second.output;
+
+    // Only the second launch asks for the opening advertisement: the first cleared the flag.
+    EXPECT_FALSE(one->isFirstLoading);
+    EXPECT_EQ(first.output.find("\"ShowOpenAd\""), std::string::npos);
+    EXPECT_NE(second.output.find("\"ShowOpenAd\""), std::string::npos) << second.output;
+
+    EXPECT_EQ(one->UnlockHightestLevel, 2);
+    EXPECT_EQ(one->CoinsNum, 10);
+    PlayerData expected = *one;
+    expected.UnlockHightestLevel = one->UnlockHightestLevel + 1;
+    expected.EnterHightestLevel = one->EnterHightestLevel + 1;
+    expected.PassHighestLevel = one->PassHighestLevel + 1;
+    expected.CoinsNum = one->CoinsNum + 10;
+    expected.SuccessiveNoAdsStages = two->SuccessiveNoAdsStages;  // depends on which advertisements were ready
+    expected.ShowAdsTotalTimes = two->ShowAdsTotalTimes;
+    expected.SuccessiveIntAdsTimes = two->SuccessiveIntAdsTimes;
+    EXPECT_EQ(*two, expected);
+    EXPECT_GE(two->ShowAdsTotalTimes, one->ShowAdsTotalTimes);
 }
 
 // Pointed at the stand-in, the game sends its signed app-start report there at launch.

@@ -21,7 +21,7 @@ namespace {
 TEST(StartupHooksTest, BothHostsExistAfterTheFirstLoadAndStayUnique) {
     engine::Log::SetGameThread();
     engine::FrameLoop loop;
-    engine::Resources::SetRoot(std::string(TEST_ASSETS_DIR) + "/Prefabs/Test/Shell");
+    engine::Resources::SetRoot(std::string(TEST_TREE_DIR) + "/shell/fixtures");
     engine::Audio::SetBackend(std::make_unique<engine::SilentAudioBackend>());
     RegisterShellComponents();
     StartupHooks::Install();

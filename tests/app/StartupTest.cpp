@@ -66,7 +66,7 @@ class StartupTest : public ::testing::Test {
 protected:
     StartupTest() {
         // The shell on its own: the level file and settings, but no game screens.
-        engine::Resources::SetRoot(std::string(TEST_ASSETS_DIR) + "/Prefabs/Test/Shell");
+        engine::Resources::SetRoot(std::string(TEST_TREE_DIR) + "/shell/fixtures");
         engine::Resources::ClearCache();
         engine::RegisterUiComponents();
         engine::RegisterAudioLoaders();

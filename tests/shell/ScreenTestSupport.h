@@ -57,9 +57,9 @@ public:
     std::function<void()> callBack;
 };
 
-// Test templates live in assets/Prefabs/Test/Shell (screens under Prefabs/UI/ there).
+// Test templates live in tests/shell/fixtures (screens under Prefabs/UI/ there).
 inline std::string TestRoot() {
-    return std::string(TEST_ASSETS_DIR) + "/Prefabs/Test/Shell";
+    return std::string(TEST_TREE_DIR) + "/shell/fixtures";
 }
 
 // A frame loop, the test screen types, a 1080 x 1920 screen and an empty journal.

@@ -99,4 +99,33 @@ TEST(TextureTest, PngClaimingMoreThanTheSizeLimitIsRefusedBeforeDecoding) {
     EXPECT_TRUE(Texture::Decode(real.value(), "real.png").ok());
 }
 
+// A deferred texture knows its size from the header, decodes on first read, and once its
+// pixels are dropped (a renderer holds them) decodes them again when read.
+TEST(TextureTest, DeferredPngDecodesWhenReadAndAgainAfterDropping) {
+    const auto px = Gradient(5, 3);
+    const auto bytes = Png::Encode(5, 3, px);
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    auto tex = Texture::DecodeWhenNeeded(bytes.value(), "lazy");
+    ASSERT_TRUE(tex.ok()) << tex.error();
+    const Texture& t = *tex.value();
+    EXPECT_EQ(t.width(), 5);
+    EXPECT_EQ(t.height(), 3);
+    EXPECT_FALSE(t.pixelsHeld());
+    EXPECT_EQ(t.pixels(), px);
+    t.DropPixels();
+    EXPECT_FALSE(t.pixelsHeld());
+    EXPECT_EQ(t.GetPixel(4, 2), (engine::Color32{px[56], px[57], px[58], px[59]}));
+    // Changed pixels are the texture's own: they are never dropped.
+    tex.value()->SetPixel(0, 0, {1, 2, 3, 4});
+    t.DropPixels();
+    EXPECT_TRUE(t.pixelsHeld());
+    EXPECT_EQ(t.GetPixel(0, 0), (engine::Color32{1, 2, 3, 4}));
+    // A body that does not decode gives transparent pixels of the header's size.
+    std::string broken = bytes.value().substr(0, 40);
+    auto bad = Texture::DecodeWhenNeeded(broken, "broken");
+    ASSERT_TRUE(bad.ok()) << bad.error();
+    EXPECT_EQ(bad.value()->pixels(), std::vector<std::uint8_t>(5 * 3 * 4, 0));
+    EXPECT_FALSE(Texture::DecodeWhenNeeded("not a png", "junk").ok());
+}
+
 }  // namespace

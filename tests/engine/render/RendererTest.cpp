@@ -372,6 +372,45 @@ TEST_F(RendererTest, ChangedTexturePixelsAreUploadedAgain) {
     EXPECT_TRUE(Near(PixelAt(*r, 8, 8), kBlue));
 }
 
+// A texture that can decode itself again frees its pixels once uploaded; drawing it later, in
+// this renderer or another, still shows them.
+TEST_F(RendererTest, UploadedDeferredTexturesFreeTheirPixels) {
+    const auto bytes = engine::Png::Encode(2, 2, std::vector<std::uint8_t>{255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0,
+                                                                           255, 255, 0, 0, 255});
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    auto tex = Texture::DecodeWhenNeeded(bytes.value(), "red").value();
+    Sprite s("t", tex, {0, 0, 2, 2});
+    r->DrawSprite(s, {0, 0, 16, 16});
+    EXPECT_FALSE(tex->pixelsHeld());
+    EXPECT_TRUE(Near(PixelAt(*r, 8, 8), kRed));
+    auto other = rendertest::Offscreen(16, 16);
+    other->BeginFrame(Color::black());
+    other->DrawSprite(s, {0, 0, 16, 16});
+    EXPECT_TRUE(Near(PixelAt(*other, 8, 8), kRed));
+}
+
+// A texture drawn scaled through a mesh is scaled once and kept; changed pixels are scaled anew.
+TEST_F(RendererTest, ScaledMeshTexturesFollowTheirPixels) {
+    auto tex = Pixels(2, 2, {kRed, kRed, kRed, kRed});
+    const std::vector<engine::Vertex> quad = {{{0, 0}, Color::white(), {0, 0}},
+                                              {{32, 0}, Color::white(), {1, 0}},
+                                              {{32, 32}, Color::white(), {1, 1}},
+                                              {{0, 32}, Color::white(), {0, 1}}};
+    for (Color32 c : {kRed, kBlue, kGreen}) {
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
+                tex->SetPixel(x, y, c);
+            }
+        }
+        r->BeginFrame(Color::black());
+        r->DrawMesh(tex.get(), quad, {0, 1, 2, 2, 3, 0});
+        r->DrawMesh(tex.get(), quad, {0, 1, 2, 2, 3, 0});
+        EXPECT_TRUE(Near(PixelAt(*r, 16, 16), c));
+        EXPECT_TRUE(Near(PixelAt(*r, 40, 16), kBlack));
+        r->EndFrame();
+    }
+}
+
 TEST_F(RendererTest, ScreenshotIsThePngOfTheFrame) {
     r->FillRect({0, 0, 32, 64}, Color(0, 0, 1));
     rendertest::TempDir dir;

@@ -59,7 +59,7 @@ void ExpectColor(Color32 actual, Color32 expected, const std::string& what, int 
 }
 
 TEST_F(HeadlessRenderTest, TemplateRendersPositionTintAlphaMaskSliceAndText) {
-    ASSERT_NE(Object::Instantiate("Prefabs/Test/RenderProbe"), nullptr);
+    ASSERT_NE(InstantiateFixture("RenderProbe"), nullptr);
     host->RunFrame();
     auto shot = Shot();
     ASSERT_NE(shot, nullptr);
@@ -104,7 +104,7 @@ TEST_F(HeadlessRenderTest, TemplateRendersPositionTintAlphaMaskSliceAndText) {
 }
 
 TEST_F(HeadlessRenderTest, TextMeshHasOneQuadPerDrawnCharacter) {
-    ASSERT_NE(Object::Instantiate("Prefabs/Test/RenderProbe"), nullptr);
+    ASSERT_NE(InstantiateFixture("RenderProbe"), nullptr);
     auto* label = GameObject::Find("RenderProbe/Label")->GetComponent<Text>();
     ASSERT_NE(label, nullptr);
     label->SetFontSize(20);
@@ -142,7 +142,7 @@ TEST(WindowedHostTest, TemplateRendersInAWindowLikeHeadless) {
         GTEST_SKIP() << "no window possible here: " << h.error();
     }
     std::unique_ptr<UiHost> host = std::move(h.value());
-    ASSERT_NE(Object::Instantiate("Prefabs/Test/RenderProbe"), nullptr);
+    ASSERT_NE(InstantiateFixture("RenderProbe"), nullptr);
     EXPECT_EQ(host->Run(3), 3);
     std::string file =
         (std::filesystem::temp_directory_path() / ("ui_window_" + std::to_string(::getpid()) + ".png"))

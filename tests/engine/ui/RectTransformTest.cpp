@@ -120,7 +120,7 @@ TEST_F(RectTransformTest, SizeNoticeReachesOnlyRectsWhoseSizeChanged) {
 
 TEST_F(RectTransformTest, TemplateRootAttachedUnderACanvasPlacesItsChildrenOnTheCanvas) {
     Canvas* canvas = MakeCanvas();
-    GameObject* screen = Object::Instantiate("Prefabs/Test/AnchorProbe", canvas->transform());
+    GameObject* screen = InstantiateFixture("AnchorProbe", canvas->transform());
     ASSERT_NE(screen, nullptr);
     auto* badge = dynamic_cast<RectTransform*>(screen->transform()->Find("Badge"));
     ASSERT_NE(badge, nullptr);

@@ -21,6 +21,13 @@
 
 namespace engine::test {
 
+// Instantiates a test template of tests/engine/ui/fixtures ("RenderProbe" is
+// fixtures/Prefabs/RenderProbe.json); the resource root stays there for the rest of the test.
+inline GameObject* InstantiateFixture(const std::string& name, Transform* parent = nullptr) {
+    Resources::SetRoot(std::string(TEST_SOURCE_DIR) + "/fixtures");
+    return Object::Instantiate("Prefabs/" + name, parent);
+}
+
 // A fresh runtime per test with a 1080 x 1920 screen and the project's assets.
 class UiTest : public ::testing::Test {
 protected:
