@@ -415,7 +415,8 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         record["fault"] = fault.kind;
     }
 
-    if (req.method == "GET" || req.method == "HEAD") {
+    // Files answer POSTs too, as a plain web site does for a page.
+    if (req.method == "GET" || req.method == "HEAD" || req.method == "POST") {
         const auto filePath = VerumoFW::DataFolder::Join(settings_.root + "/files", req.path.substr(1));
         std::error_code ec;
         if (filePath && std::filesystem::is_regular_file(*filePath, ec)) {
