@@ -10,6 +10,7 @@
 #include "engine/ui/Camera.h"
 #include "game/editor/EditorComponents.h"
 #include "net/screens/NetScreens.h"
+#include "sdk/DemoVerumo.h"
 
 namespace {
 
@@ -34,6 +35,9 @@ void SceneRegistry::RegisterAppScenes() {
     // The SDK guest login into the game-server login.
     RegisterNetScreens();
     Register("demoLogin", TemplateScene("Prefabs/Dev/demoLogin"));
+    // The SDK bridge's sample: SDK calls and the SDK server, once.
+    RegisterSdkComponents();
+    Register("DemoVerumo", TemplateScene("Prefabs/Dev/DemoVerumo"));
     // The widget gallery's page list.
     Gallery::RegisterPages();
     Register(Gallery::kIndexScene, &Gallery::BuildIndex);

@@ -18,6 +18,7 @@
 #include "sdk/OnqueryProductInfoListener.h"
 #include "sdk/Order.h"
 #include "sdk/PMData.h"
+#include "sdk/PMType.h"
 #include "sdk/SDKCallbackListener.h"
 #include "sdk/Serialization.h"
 #include "sdk/UserData.h"

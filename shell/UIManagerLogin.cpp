@@ -48,10 +48,11 @@ bool IsUntouched(const PlayerData& record) {
 }
 
 engine::Routine ProbeRoutine(std::string url, int timeout, UIManager::Completion callback) {
-    auto request = std::make_shared<engine::HttpRequest>(engine::HttpRequest::Method::Get, url);
+    auto request = std::make_unique<engine::HttpRequest>(engine::HttpRequest::Method::Get, url);
     request->SetTimeout(timeout);
     request->Send();
-    co_await engine::WaitUntil{[request] { return request->IsDone(); }};
+    engine::HttpRequest* r = request.get();
+    co_await engine::WaitUntil{[r] { return r->IsDone(); }};
     const bool reached = !request->IsNetworkError() && request->Status() == 200;
     if (callback) {
         callback(reached);

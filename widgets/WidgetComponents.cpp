@@ -1,11 +1,13 @@
 #include "widgets/WidgetComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "widgets/MainScrollView.h"
 #include "widgets/PinchZoom.h"
 #include "widgets/ScrollView.h"
 
 void RegisterWidgetComponents() {
     using engine::ComponentRegistry;
+    ComponentRegistry::Register<widgets::MainScrollView>("MainScrollView");
     ComponentRegistry::Register<widgets::PinchZoom>("PinchZoom");
     ComponentRegistry::Register<widgets::ScrollView>("ScrollView");
 }

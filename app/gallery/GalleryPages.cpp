@@ -1,11 +1,16 @@
 // The gallery's pages, in list order.
+#include "app/gallery/CarouselDemo.h"
 #include "app/gallery/Gallery.h"
 #include "app/gallery/PinchZoomDemo.h"
 #include "app/gallery/ScrollViewDemo.h"
+#include "app/gallery/TablesDemo.h"
 
 void Gallery::RegisterPages() {
     AddPage<ScrollViewDemo>("ScrollList", "ScrollViewDemo");
     AddPage("LoopList");
     AddPage("GridList");
+    AddPage<CarouselDemo>("Carousel", "CarouselDemo");
     AddPage<PinchZoomDemo>("PinchZoom", "PinchZoomDemo");
+    AddPage<TablesDemo>("Texts", "TablesDemo");
+    AddPage("Levels");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -106,7 +107,97 @@ struct Renderer::Impl {
     };
     std::map<std::pair<std::uint64_t, std::string>, CachedText, std::less<>> texts;
 
+    // Sprites drawn at another size than their own, scaled once: the software renderer would
+    // scale them again at every draw, and a board draws the same few pieces at one size dozens
+    // of times a frame.
+    struct ScaledKey {
+        std::uint64_t texture = 0;
+        std::uint64_t version = 0;
+        int sx = 0, sy = 0, sw = 0, sh = 0, dw = 0, dh = 0;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<ScaledKey, ScaledCopy> scaled;
+    static constexpr std::size_t kMaxScaled = 256;
+    const Texture* drawing = nullptr;  // the texture of the mesh being drawn
+
+    // Draws the part `src` of the texture being drawn into `dst` (same size or scaled once and
+    // kept), tinted by `c`. False when it cannot (the caller draws triangles instead).
+    bool CopyScaled(SDL_Texture* source, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c) {
+        if (drawing == nullptr || dst.w <= 0 || dst.h <= 0) {
+            return false;
+        }
+        SDL_Texture* from = source;
+        SDL_Rect part = src;
+        if (src.w != dst.w || src.h != dst.h) {
+            const ScaledKey key{drawing->id(), drawing->version(), src.x, src.y, src.w, src.h, dst.w, dst.h};
+            auto it = scaled.find(key);
+            if (it == scaled.end()) {
+                if (scaled.size() >= kMaxScaled) {
+                    return false;
+                }
+                SDL_Texture* copy = MakeScaled(source, src, dst.w, dst.h);
+                if (copy == nullptr) {
+                    return false;
+                }
+                it = scaled.emplace(key, ScaledCopy{copy, frame}).first;
+            }
+            it->second.lastUsed = frame;
+            from = it->second.texture;
+            part = SDL_Rect{0, 0, dst.w, dst.h};
+        }
+        SDL_SetTextureColorMod(from, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(from, c.a);
+        SDL_RenderCopy(renderer, from, &part, &dst);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+        return true;
+    }
+
+    // The part `src` of `source` scaled to w x h by the renderer's own scaler, kept as a texture.
+    SDL_Texture* MakeScaled(SDL_Texture* source, const SDL_Rect& src, int w, int h) {
+        SDL_Texture* copy = SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (copy == nullptr) {
+            return nullptr;
+        }
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        SDL_Rect clip;
+        const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+        SDL_RenderGetClipRect(renderer, &clip);
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(source, &blend);
+        bool ok = SDL_SetRenderTarget(renderer, copy) == 0;
+        if (ok) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+            SDL_RenderClear(renderer);
+            SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(source, 255, 255, 255);
+            SDL_SetTextureAlphaMod(source, 255);
+            ok = SDL_RenderCopy(renderer, source, &src, nullptr) == 0;
+            SDL_SetTextureBlendMode(source, blend);
+            SDL_SetRenderTarget(renderer, previous);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, r, g, b, a);
+            SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        }
+        if (!ok) {
+            SDL_DestroyTexture(copy);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        return copy;
+    }
+
     ~Impl() {
+        for (auto& [key, copy] : scaled) {
+            SDL_DestroyTexture(copy.texture);
+        }
         for (auto& [id, t] : textures) {
             SDL_DestroyTexture(t.texture);
         }
@@ -178,7 +269,15 @@ struct Renderer::Impl {
                 ++it;
             }
         }
-        // Texts not drawn for a while are dropped; the ones drawn every frame stay.
+        // Scaled copies and texts not drawn for a while are dropped; those drawn every frame stay.
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            if (frame - it->second.lastUsed > 120) {
+                SDL_DestroyTexture(it->second.texture);
+                it = scaled.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.lastUsed > 120) {
                 it = texts.erase(it);
@@ -445,12 +544,143 @@ bool SameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// An unturned, unmirrored textured quad of one colour as a rectangle copy of the box of its UVs.
+template <class Flush>
+bool CopyUnturned(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& v,
+                  const QuadCorners& q, const std::function<bool(const SDL_Rect&, const SDL_Rect&, SDL_Color)>& copy,
+                  Flush& flush) {
+    (void)renderer;
+    const SDL_Color c = v[q.tl].color;
+    for (int k : {q.tr, q.br, q.bl}) {
+        if (!SameColor(c, v[k].color)) {
+            return false;
+        }
+    }
+    const SDL_FPoint a = v[q.tl].tex_coord;
+    const SDL_FPoint b = v[q.br].tex_coord;
+    if (!(a.x < b.x) || !(a.y < b.y) || a.x < 0.0f || a.y < 0.0f || b.x > 1.0f || b.y > 1.0f ||
+        v[q.tr].tex_coord.x != b.x || v[q.tr].tex_coord.y != a.y || v[q.bl].tex_coord.x != a.x ||
+        v[q.bl].tex_coord.y != b.y) {
+        return false;
+    }
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const int sx = static_cast<int>(std::lround(a.x * static_cast<float>(tw)));
+    const int sy = static_cast<int>(std::lround(a.y * static_cast<float>(th)));
+    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(b.x * static_cast<float>(tw))) - sx,
+                       static_cast<int>(std::lround(b.y * static_cast<float>(th))) - sy};
+    if (src.w <= 0 || src.h <= 0) {
+        return false;
+    }
+    const int x = static_cast<int>(v[q.tl].position.x);
+    const int y = static_cast<int>(v[q.tl].position.y);
+    const SDL_Rect dst{x, y, static_cast<int>(v[q.br].position.x) - x, static_cast<int>(v[q.br].position.y) - y};
+    flush();
+    return copy(src, dst, c);
+}
+
+// A quarter-turned textured quad as one turned rectangle copy, several times faster than its
+// triangles: the source is the box of its UVs, the turn and mirror the ones that bring the
+// source's first row to where the quad's UVs put it. False (nothing drawn) when the quad's
+// shape or UVs do not allow it exactly.
+bool CopyQuarterTurned(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& v,
+                       const QuadCorners& q) {
+    const SDL_Color c = v[q.tl].color;
+    for (int k : {q.tr, q.br, q.bl}) {
+        if (!SameColor(c, v[k].color)) {
+            return false;
+        }
+    }
+    const float bx = v[q.tl].position.x;
+    const float by = v[q.tl].position.y;
+    const float bw = v[q.br].position.x - bx;
+    const float bh = v[q.br].position.y - by;
+    // Turned about its centre the copy must land on whole pixels again.
+    if (static_cast<int>(bw - bh) % 2 != 0) {
+        return false;
+    }
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    float u0 = v[q.tl].tex_coord.x, u1 = u0, v0 = v[q.tl].tex_coord.y, v1 = v0;
+    for (int k : {q.tr, q.br, q.bl}) {
+        u0 = std::min(u0, v[k].tex_coord.x);
+        u1 = std::max(u1, v[k].tex_coord.x);
+        v0 = std::min(v0, v[k].tex_coord.y);
+        v1 = std::max(v1, v[k].tex_coord.y);
+    }
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                       static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                       static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                       static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
+    if (src.w <= 0 || src.h <= 0 || u0 < 0.0f || v0 < 0.0f || u1 > 1.0f || v1 > 1.0f) {
+        return false;
+    }
+    // Which screen corners show the source's top-left and top-right.
+    auto cornerWith = [&](float u, float vv) {
+        for (int k : {q.tl, q.tr, q.br, q.bl}) {
+            if (v[k].tex_coord.x == u && v[k].tex_coord.y == vv) {
+                return k;
+            }
+        }
+        return -1;
+    };
+    const int wantFirst = cornerWith(u0, v0);
+    const int wantSecond = cornerWith(u1, v0);
+    if (wantFirst < 0 || wantSecond < 0) {
+        return false;
+    }
+    const float cx = bx + bw / 2;
+    const float cy = by + bh / 2;
+    const SDL_FRect dst{cx - bh / 2, cy - bw / 2, bh, bw};
+    auto nearest = [&](float x, float y) {
+        int best = q.tl;
+        float bestD = 1e30f;
+        for (int k : {q.tl, q.tr, q.br, q.bl}) {
+            const float d = std::abs(v[k].position.x - x) + std::abs(v[k].position.y - y);
+            if (d < bestD) {
+                bestD = d;
+                best = k;
+            }
+        }
+        return best;
+    };
+    for (double angle : {90.0, 270.0}) {
+        for (bool mirror : {false, true}) {
+            // Where a point of the source at (s, t) of its size lands: mirrored, placed, turned
+            // clockwise by `angle` about the centre (SDL's turn).
+            auto land = [&](float s, float t) {
+                const float px = dst.x + (mirror ? 1 - s : s) * dst.w - cx;
+                const float py = dst.y + t * dst.h - cy;
+                const float sn = angle == 90.0 ? 1.0f : -1.0f;  // the cosine of either is 0
+                return std::pair<float, float>{cx - py * sn, cy + px * sn};
+            };
+            const auto [fx, fy] = land(0, 0);
+            const auto [sx, sy] = land(1, 0);
+            if (nearest(fx, fy) == wantFirst && nearest(sx, sy) == wantSecond) {
+                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(texture, c.a);
+                SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, nullptr,
+                                  mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                SDL_SetTextureColorMod(texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(texture, 255);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+
 // Draws triangles by index: axis-aligned quads rearranged and snapped (see above), those of one
 // plain colour as rectangle fills (opaque ones without blending, the fastest fill there is), any
 // other triangles as they are. May add vertices (the centres of quarter-turned quads).
 // `surface` is the offscreen target, null for a window.
+// `copy` draws an unturned textured quad as a rectangle copy (false: it could not).
 void DrawArranged(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* texture, std::vector<SDL_Vertex>& v,
-                  const std::vector<int>& indices, int count) {
+                  const std::vector<int>& indices, int count,
+                  const std::function<bool(const SDL_Rect&, const SDL_Rect&, SDL_Color)>& copy) {
     std::vector<int> out;
     out.reserve(static_cast<std::size_t>(count));
     auto flush = [&] {
@@ -494,7 +724,12 @@ void DrawArranged(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* tex
             continue;
         }
         if (texture != nullptr && IsQuarterTurned(v, q)) {
-            AddCentreFan(v, q, out);
+            flush();
+            if (!CopyQuarterTurned(renderer, texture, v, q)) {
+                AddCentreFan(v, q, out);
+            }
+        } else if (texture != nullptr && CopyUnturned(renderer, texture, v, q, copy, flush)) {
+            continue;
         } else {
             out.insert(out.end(), {q.tl, q.tr, q.br, q.br, q.bl, q.tl});
         }
@@ -620,7 +855,13 @@ void Renderer::DrawMesh(const Texture* texture, const std::vector<Vertex>& verti
         }
     }
     const int count = static_cast<int>(indices.size() / 3 * 3);
-    DrawArranged(impl_->renderer, impl_->surface, t, v, indices, count);
+    impl_->drawing = texture;
+    Impl* impl = impl_.get();
+    DrawArranged(impl_->renderer, impl_->surface, t, v, indices, count,
+                 [impl, t](const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c) {
+                     return impl->CopyScaled(t, src, dst, c);
+                 });
+    impl_->drawing = nullptr;
 }
 
 void Renderer::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft, Color color) {
@@ -641,7 +882,8 @@ void Renderer::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft
     o.color = color;
     const Texture& tex = *text.texture;
     DrawTexture(tex, {0, 0, tex.width(), tex.height()},
-                {std::round(topLeft.x), std::round(topLeft.y) + static_cast<float>(text.offsetY),
+                {std::round(topLeft.x) + static_cast<float>(text.offsetX),
+                 std::round(topLeft.y) + static_cast<float>(text.offsetY),
                  static_cast<float>(tex.width()), static_cast<float>(tex.height())},
                 o);
 }

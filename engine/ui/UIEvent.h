@@ -20,6 +20,7 @@ public:
     using Listener = std::function<void(Args...)>;
 
     UIEvent() = default;
+    ~UIEvent() { *alive_ = false; }
     // Listeners added in code belong to their instance (they usually capture it): a copied
     // widget starts with none.
     UIEvent(const UIEvent&) {}
@@ -41,20 +42,29 @@ public:
     int AddListener(Listener listener) { return Add(std::move(listener), nullptr); }
     int AddListener(Object* owner, Listener listener) { return Add(std::move(listener), owner); }
     void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+        std::erase_if(listeners_, [id](const std::shared_ptr<const Entry>& e) { return e->id == id; });
     }
     void RemoveAllListeners() { listeners_.clear(); }
     int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
+    // Calls the listeners of the moment of the call. It allocates nothing once it has run: the
+    // list it walks keeps its room for the next call.
     void Invoke(Args... args) const {
-        std::vector<Entry> snapshot = listeners_;
-        for (const Entry& e : snapshot) {
-            if (e.hasOwner && !e.owner) {
+        std::vector<std::shared_ptr<const Entry>> snapshot = std::move(spare_);
+        snapshot.assign(listeners_.begin(), listeners_.end());
+        // A listener may end this event's life (its widget destroyed at once).
+        const std::shared_ptr<const bool> alive = alive_;
+        for (const std::shared_ptr<const Entry>& e : snapshot) {
+            if (e->hasOwner && !e->owner) {
                 continue;
             }
-            if (e.fn) {
-                e.fn(args...);
+            if (e->fn) {
+                e->fn(args...);
             }
+        }
+        if (*alive) {
+            snapshot.clear();
+            spare_ = std::move(snapshot);
         }
     }
 
@@ -66,19 +76,22 @@ private:
         bool hasOwner = false;
     };
     int Add(Listener listener, Object* owner) {
-        Entry e;
-        e.id = ++lastId_;
-        e.fn = std::move(listener);
+        auto e = std::make_shared<Entry>();
+        e->id = ++lastId_;
+        e->fn = std::move(listener);
         if (owner != nullptr) {
-            e.owner = Ref<Object>(owner);
-            e.hasOwner = true;
+            e->owner = Ref<Object>(owner);
+            e->hasOwner = true;
         }
-        int id = e.id;
+        const int id = e->id;
         listeners_.push_back(std::move(e));
         return id;
     }
 
-    std::vector<Entry> listeners_;
+    std::vector<std::shared_ptr<const Entry>> listeners_;
+    // The walked list of the last call, empty, kept for its room.
+    mutable std::vector<std::shared_ptr<const Entry>> spare_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int lastId_ = 0;
 };
 

@@ -52,9 +52,17 @@ private:
         if ((free_ & ~board_.TwoAround(open)) != 0) {
             return true;
         }
-        // Every open region must be reachable by a colour with both its ends on it, and every
-        // colour must still reach its endpoint through open cells.
-        Bits reached = 0;
+        // Every open region must be reachable by a colour with both its ends next to it, and
+        // every colour must still reach its endpoint through open cells.
+        constexpr int kMostRegions = 64;
+        std::array<Bits, kMostRegions> around{};
+        int regions = 0;
+        for (Bits rest = free_; rest != 0 && regions < kMostRegions; ++regions) {
+            const Bits region = board_.Fill(BoardBits::Bit(BoardBits::Lowest(rest)), free_);
+            around[static_cast<std::size_t>(regions)] = board_.Around(region);
+            rest &= ~region;
+        }
+        std::uint64_t served = 0;
         for (int i = 0; i < count_; ++i) {
             const Route& route = routes_[static_cast<std::size_t>(i)];
             if (route.done) {
@@ -62,18 +70,25 @@ private:
             }
             const Bits head = BoardBits::Bit(route.head);
             const Bits target = BoardBits::Bit(route.target);
-            const Bits around = board_.Around(head) & free_;
-            if ((board_.Around(head) & target) != 0) {
-                reached |= board_.Fill(around, free_);
-                continue;
+            const bool touching = (board_.Around(head) & target) != 0;
+            bool reaches = touching;
+            for (int k = 0; k < regions; ++k) {
+                const Bits edge = around[static_cast<std::size_t>(k)];
+                if ((edge & head) == 0) {
+                    continue;
+                }
+                // Next to its endpoint already, the route may still wander through any region
+                // next to its head.
+                if (touching || (edge & target) != 0) {
+                    served |= std::uint64_t{1} << k;
+                    reaches = true;
+                }
             }
-            const Bits region = board_.Fill(around, free_);
-            if ((board_.Around(region) & target) == 0) {
+            if (!reaches) {
                 return true;
             }
-            reached |= region & board_.Fill(board_.Around(target) & free_, free_);
         }
-        return (free_ & ~reached) != 0;
+        return served != (regions == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << regions) - 1);
     }
 
     void Step() {
@@ -103,7 +118,10 @@ private:
                 continue;
             }
             const Bits around = board_.Around(BoardBits::Bit(route.head));
-            const int moves = BoardBits::Count(around & free_) + ((around & BoardBits::Bit(route.target)) != 0 ? 1 : 0);
+            int moves = (around & BoardBits::Bit(route.target)) != 0 ? 1 : 0;
+            for (Bits open = around & free_; open != 0; open &= open - 1) {
+                ++moves;  // at most four: cheaper than a population count
+            }
             if (moves == 0) {
                 return;
             }

@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <filesystem>
 #include <fstream>
@@ -316,7 +317,13 @@ bool StandinServer::TimeAccepted(const VerumoFW::Params& query) const {
     if (settings_.timeWindow <= 0) {
         return true;
     }
-    const std::int64_t now = Protocol::CurTime() + settings_.timeOffset;
+    std::int64_t now = 0;
+    {
+        // The clock re-reads the time zone (tzset), which must not run on two workers at once.
+        static std::mutex clock;
+        std::lock_guard lock(clock);
+        now = Protocol::CurTime() + settings_.timeOffset;
+    }
     // Compared as a distance that cannot overflow whatever the client sent.
     const std::int64_t distance = *time >= now ? static_cast<std::int64_t>(static_cast<std::uint64_t>(*time) -
                                                                            static_cast<std::uint64_t>(now))
@@ -415,7 +422,8 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         record["fault"] = fault.kind;
     }
 
-    if (req.method == "GET" || req.method == "HEAD") {
+    // Files answer POSTs too, as a plain web site does for a page.
+    if (req.method == "GET" || req.method == "HEAD" || req.method == "POST") {
         const auto filePath = VerumoFW::DataFolder::Join(settings_.root + "/files", req.path.substr(1));
         std::error_code ec;
         if (filePath && std::filesystem::is_regular_file(*filePath, ec)) {

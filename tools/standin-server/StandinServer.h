@@ -24,7 +24,8 @@ namespace standin {
 
 // A local stand-in for the game's servers on 127.0.0.1: it checks the signature of every
 // request, answers the framework's endpoints with signed replies, serves files with byte ranges
-// from <root>/files, records every request, and plays scripted faults. Endpoints are named by
+// from <root>/files (to GET, HEAD and POST), records every request, and plays scripted faults.
+// Endpoints are named by
 // path plus "?act=" + act ("/api/vade.php?act=log"); files by their path ("/uploadfiles/a.bin").
 //
 // Like the servers, it refuses what they refuse: endpoints answer POST only (405 otherwise), a

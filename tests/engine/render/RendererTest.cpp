@@ -389,6 +389,28 @@ TEST_F(RendererTest, UploadedDeferredTexturesFreeTheirPixels) {
     EXPECT_TRUE(Near(PixelAt(*other, 8, 8), kRed));
 }
 
+// A texture drawn scaled through a mesh is scaled once and kept; changed pixels are scaled anew.
+TEST_F(RendererTest, ScaledMeshTexturesFollowTheirPixels) {
+    auto tex = Pixels(2, 2, {kRed, kRed, kRed, kRed});
+    const std::vector<engine::Vertex> quad = {{{0, 0}, Color::white(), {0, 0}},
+                                              {{32, 0}, Color::white(), {1, 0}},
+                                              {{32, 32}, Color::white(), {1, 1}},
+                                              {{0, 32}, Color::white(), {0, 1}}};
+    for (Color32 c : {kRed, kBlue, kGreen}) {
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
+                tex->SetPixel(x, y, c);
+            }
+        }
+        r->BeginFrame(Color::black());
+        r->DrawMesh(tex.get(), quad, {0, 1, 2, 2, 3, 0});
+        r->DrawMesh(tex.get(), quad, {0, 1, 2, 2, 3, 0});
+        EXPECT_TRUE(Near(PixelAt(*r, 16, 16), c));
+        EXPECT_TRUE(Near(PixelAt(*r, 40, 16), kBlack));
+        r->EndFrame();
+    }
+}
+
 TEST_F(RendererTest, ScreenshotIsThePngOfTheFrame) {
     r->FillRect({0, 0, 32, 64}, Color(0, 0, 1));
     rendertest::TempDir dir;

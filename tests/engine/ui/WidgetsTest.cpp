@@ -73,6 +73,31 @@ TEST(UIEventTest, CopiesStartEmptyAndMovesKeepTheListeners) {
     EXPECT_EQ(calls, 14);
 }
 
+// Listeners added or removed during a call count from the next; a listener may even end the
+// event's life (its widget destroyed at once) without the call touching it afterwards.
+TEST(UIEventTest, ListenersChangedOrTheEventEndedDuringACall) {
+    std::vector<std::string> calls;
+    UIEvent<int> event;
+    int second = 0;
+    event.AddListener([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        event.RemoveListener(second);
+        event.AddListener([&](int w) { calls.push_back("late " + std::to_string(w)); });
+    });
+    second = event.AddListener([&](int v) { calls.push_back("second " + std::to_string(v)); });
+    event.Invoke(1);
+    event.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second 1", "first 2", "late 2"}));
+
+    auto owned = std::make_unique<UIEvent<>>();
+    int after = 0;
+    owned->AddListener([&] { owned.reset(); });
+    owned->AddListener([&] { ++after; });
+    owned->Invoke();
+    EXPECT_EQ(owned, nullptr);
+    EXPECT_EQ(after, 1);  // the listeners of the moment of the call all run
+}
+
 TEST_F(WidgetsTest, RubberBandResistanceOfAPullPastTheBound) {
     struct Case {
         float pull, view, shown;

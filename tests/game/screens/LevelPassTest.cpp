@@ -2,8 +2,10 @@
 // per showing whatever the advertisements report.
 #include "game/screens/UILevelPass.h"
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 #include "game/screens/UIMain.h"
 #include "sdk/OnIntersListener.h"
@@ -85,7 +87,12 @@ TEST_F(LevelPassTest, ASecondPressPaysNothingAndItsLateReportLeavesTheNextShowin
     // The second press's interstitial reports its close only much later.
     standin->Configure([](standin::StandinSettings& s) { s.answerDelayMs = 800; });
     Pass()->ShowIntAd();
-    Frames(20);
+    // The first close report comes at once from the stand-in's thread, the second 800 ms later:
+    // frames run until the first has closed the pop-up, however fast they are.
+    for (int i = 0; i < 500 && Shown(UIName::UILevelPass); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_FALSE(Shown(UIName::UILevelPass));
     ASSERT_EQ(Record().CoinsNum, 10);
 
