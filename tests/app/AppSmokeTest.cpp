@@ -179,13 +179,14 @@ TEST_F(AppSmokeTest, ASecondLaunchCarriesOnWithTheFirstLaunchsRecord) {
     EXPECT_GE(two->ShowAdsTotalTimes, one->ShowAdsTotalTimes);
 }
 
-// Pointed at the stand-in, the game sends its signed app-start report there at launch.
+// Pointed at the stand-in, the game sends its signed app-start report there at launch (in real
+// time, so the SDK's start answer arrives as it would for a player).
 TEST_F(AppSmokeTest, ServersOptionSendsTheAppStartReportToTheStandIn) {
     ASSERT_FALSE(dir.empty());
     std::filesystem::create_directories(dir / "standin");
     Standin standin(dir / "standin");
     ASSERT_GT(standin.port(), 0);
-    AppRun run = RunApp("--headless --frames 60 --servers 127.0.0.1:" + std::to_string(standin.port()) +
+    AppRun run = RunApp("--headless --seconds 1.5 --servers 127.0.0.1:" + std::to_string(standin.port()) +
                         " --data-dir " + (dir / "data").string());
     EXPECT_EQ(run.status, 0) << run.output;
     std::ifstream records(dir / "standin" / "requests.jsonl");

@@ -53,18 +53,26 @@ TEST_F(HostileReplyTest, NoBadReplyCountsAsTheAnswer) {
         int called = 0;
         net.gameInitCallback = [&](const Network::GameInitState&) { ++called; };
         net.GameInit();
+        const auto logged = [&] {
+            for (const auto& e : Errors()) {
+                if (e.rfind("请求结果异常: ", 0) == 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
         ASSERT_TRUE(RunUntil([&] { return server_->Requests(kTarget).size() == c.sends; }, 0.2)) << c.name;
+        if (c.loggedBadReply) {
+            // A long reply is checked on a worker thread: its end shows as the log line.
+            ASSERT_TRUE(RunUntil(logged)) << c.name;
+        }
         RunFrames(40, 0.2);  // past every retry's wait
         EXPECT_EQ(server_->Requests(kTarget).size(), c.sends) << c.name;
         EXPECT_EQ(called, 0) << c.name;
         EXPECT_FALSE(net.gameInitState.has_value()) << c.name;
         EXPECT_FALSE(net.needUpdate) << c.name;
         EXPECT_EQ(net.storeid, "") << c.name;
-        bool logged = false;
-        for (const auto& e : Errors()) {
-            logged = logged || e.rfind("请求结果异常: ", 0) == 0;
-        }
-        EXPECT_EQ(logged, c.loggedBadReply) << c.name;
+        EXPECT_EQ(logged(), c.loggedBadReply) << c.name;
     }
     net.gameInitCallback = nullptr;
 }

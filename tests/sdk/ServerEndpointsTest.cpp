@@ -152,19 +152,28 @@ TEST_F(ServerEndpointsTest, EachEndpointSendsItsSignedQueryInKeyOrder) {
 }
 
 TEST_F(ServerEndpointsTest, FeedbackCarriesData1AndData2OnlyInTheBody) {
+    // The two signatures are comparable only when both requests carry the same time: a second
+    // boundary between them sends the pair again.
     std::vector<std::string> signs;
-    for (const char* data : {"first", "second"}) {
-        server_->Reset();
-        Seen seen;
-        VerumoApp::Feedback("ad", "hello", "", data, std::string(data) + "2", Record<DataResult>(seen));
-        Finish(seen);
-        EXPECT_EQ(seen.Text(), "Success 1");
-        const Json sent = server_->Requests(kFeedback);
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0]["query"].count("data1"), 0u);
-        EXPECT_EQ(sent[0]["body"], "data1=" + std::string(data) + "&data2=" + data + "2");
-        signs.push_back(sent[0]["query"]["sign"]);
+    std::vector<std::string> times;
+    for (int attempt = 0; attempt < 3 && (times.empty() || times[0] != times[1]); ++attempt) {
+        signs.clear();
+        times.clear();
+        for (const char* data : {"first", "second"}) {
+            server_->Reset();
+            Seen seen;
+            VerumoApp::Feedback("ad", "hello", "", data, std::string(data) + "2", Record<DataResult>(seen));
+            Finish(seen);
+            EXPECT_EQ(seen.Text(), "Success 1");
+            const Json sent = server_->Requests(kFeedback);
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0]["query"].count("data1"), 0u);
+            EXPECT_EQ(sent[0]["body"], "data1=" + std::string(data) + "&data2=" + data + "2");
+            signs.push_back(sent[0]["query"]["sign"]);
+            times.push_back(sent[0]["query"]["time"]);
+        }
     }
+    ASSERT_EQ(times[0], times[1]);
     EXPECT_EQ(signs[0], signs[1]);
     // The stand-in keeps every feedback; the newest is last.
     std::ifstream stored(server_->Root() + "/sdk/feedback.jsonl");

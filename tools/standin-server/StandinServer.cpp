@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <filesystem>
 #include <fstream>
@@ -316,7 +317,13 @@ bool StandinServer::TimeAccepted(const VerumoFW::Params& query) const {
     if (settings_.timeWindow <= 0) {
         return true;
     }
-    const std::int64_t now = Protocol::CurTime() + settings_.timeOffset;
+    std::int64_t now = 0;
+    {
+        // The clock re-reads the time zone (tzset), which must not run on two workers at once.
+        static std::mutex clock;
+        std::lock_guard lock(clock);
+        now = Protocol::CurTime() + settings_.timeOffset;
+    }
     // Compared as a distance that cannot overflow whatever the client sent.
     const std::int64_t distance = *time >= now ? static_cast<std::int64_t>(static_cast<std::uint64_t>(*time) -
                                                                            static_cast<std::uint64_t>(now))
