@@ -1,6 +1,8 @@
 // The gallery's pages, in list order.
 #include "app/gallery/CarouselDemo.h"
+#include "app/gallery/FrameAnimatorDemo.h"
 #include "app/gallery/Gallery.h"
+#include "app/gallery/HollowOutMaskDemo.h"
 #include "app/gallery/PinchZoomDemo.h"
 #include "app/gallery/ScrollViewDemo.h"
 #include "app/gallery/TablesDemo.h"
@@ -11,6 +13,9 @@ void Gallery::RegisterPages() {
     AddPage("GridList");
     AddPage<CarouselDemo>("Carousel", "CarouselDemo");
     AddPage<PinchZoomDemo>("PinchZoom", "PinchZoomDemo");
+    AddPage<FrameAnimatorDemo>("FrameAnimation", "FrameAnimatorDemo");
+    AddPage("ImageWithHole");
+    AddPage<HollowOutMaskDemo>("HollowOutMask", "HollowOutMaskDemo");
     AddPage<TablesDemo>("Texts", "TablesDemo");
     AddPage("Levels");
 }
