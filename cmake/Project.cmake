@@ -12,6 +12,13 @@ elseif(NOT SANITIZE STREQUAL "")
   message(FATAL_ERROR "SANITIZE must be empty, address or thread (got '${SANITIZE}')")
 endif()
 
+# Fuzz targets as libFuzzer programs (clang only; see tests/fuzz): every library is built with
+# coverage instrumentation for the fuzzer.
+option(FUZZ_LIBFUZZER "Build the fuzz targets for libFuzzer (needs clang)" OFF)
+if(FUZZ_LIBFUZZER)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Where the game's assets live in the source tree; tests and the app read them from here
 # unless told otherwise.
 set(PROJECT_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets")

@@ -50,6 +50,37 @@ Json Error(int code) {
     return Network::error_msg(code);
 }
 
+// Answers a failed exchange (as it came) or one without a verified reply (Fail); true when the
+// reply is there to read.
+bool Answered(bool ok, const Network::Reply& reply, const Network::Callback& callback) {
+    if (!ok) {
+        callback(false, reply);
+        return false;
+    }
+    if (!reply) {
+        callback(false, Error(ErrorCode::Fail));
+        return false;
+    }
+    return true;
+}
+
+// The parameters an account login and a registration share.
+Params AccountParams(std::int64_t time, const std::string& uname, const std::string& pwd) {
+    Params params;
+    params.Add("time", std::to_string(time))
+        .Add("mname", uname)
+        .Add("pass", pwd)
+        .Add("macode", uname)
+        .Add("apkname", engine::Application::identifier())
+        .Add("sdk", Network::kSdk)
+        .Add("sub", Network::kSub)
+        .Add("ver", engine::Application::version())
+        .Add("gamecode", Network::kGameCode)
+        .Add("token", "")
+        .Add("openid", uname);
+    return params;
+}
+
 }  // namespace
 
 namespace {
@@ -74,29 +105,12 @@ void Network::Login(const std::string& uname, const std::string& pwd, Callback c
         return;
     }
     const std::int64_t time = RequestTime();
-    const std::string version = engine::Application::version();
-    Params params;
-    params.Add("time", std::to_string(time))
-        .Add("mname", uname)
-        .Add("pass", pwd)
-        .Add("macode", uname)
-        .Add("apkname", engine::Application::identifier())
-        .Add("sdk", kSdk)
-        .Add("sub", kSub)
-        .Add("ver", version)
-        .Add("lver", md5(QovFWSettings::Instance().LoginConstant))
-        .Add("gamecode", kGameCode)
-        .Add("token", "")
-        .Add("openid", uname);
+    Params params = AccountParams(time, uname, pwd);
+    params.Add("lver", md5(QovFWSettings::Instance().LoginConstant));
     const std::string url = Config::loginurl() + Form_to_Http(params);
     Post(url, time, kLoginRetries, std::nullopt,
          [this, uname, pwd, callback = std::move(callback)](bool ok, const Reply& reply) {
-             if (!ok) {
-                 callback(false, reply);
-                 return;
-             }
-             if (!reply) {
-                 callback(false, Error(ErrorCode::Fail));
+             if (!Answered(ok, reply, callback)) {
                  return;
              }
              if (engine::Json::FindInt(*reply, "code") != -1) {
@@ -122,27 +136,11 @@ void Network::Login(const std::string& uname, const std::string& pwd, Callback c
 
 void Network::Register(const std::string& uname, const std::string& pwd, Callback callback) {
     const std::int64_t time = RequestTime();
-    Params params;
-    params.Add("time", std::to_string(time))
-        .Add("mname", uname)
-        .Add("pass", pwd)
-        .Add("macode", uname)
-        .Add("apkname", engine::Application::identifier())
-        .Add("sdk", kSdk)
-        .Add("sub", kSub)
-        .Add("ver", engine::Application::version())
-        .Add("gamecode", kGameCode)
-        .Add("token", "")
-        .Add("openid", uname);
+    Params params = AccountParams(time, uname, pwd);
     const std::string url = Config::regurl() + Form_to_Http(params);
     Post(url, time, kLoginRetries, std::nullopt,
          [this, uname, pwd, callback = std::move(callback)](bool ok, const Reply& reply) {
-             if (!ok) {
-                 callback(false, reply);
-                 return;
-             }
-             if (!reply) {
-                 callback(false, Error(ErrorCode::Fail));
+             if (!Answered(ok, reply, callback)) {
                  return;
              }
              const auto code = engine::Json::FindInt(*reply, "code");

@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev zlib1g-dev libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev
-  fonts-dejavu-core fonts-wqy-microhei curl
+  fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf curl
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "sdk/QovSDK.h"
 
+#include "engine/base/Saturating.h"
 #include "engine/core/Time.h"
 #include "sdk/VerumoApp.h"
 
@@ -17,7 +18,8 @@ engine::Routine QovSDK::ServerClockTimer() {
     clock_.Begin(engine::Time::realtimeSinceStartup());
     while (true) {
         if (clock_.Step(engine::Time::realtimeSinceStartup())) {
-            VerumoApp::cursertime += 1;
+            // A server time at the very end of the range stays there instead of overflowing.
+            VerumoApp::cursertime = engine::SaturatingAdd<std::int64_t>(VerumoApp::cursertime, 1);
         }
         co_await waitOne_;
     }

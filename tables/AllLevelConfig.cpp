@@ -5,9 +5,7 @@
 #include "tables/TableData.h"
 #include "tables/TableKey.h"
 
-namespace {
-
-AllLevelConfig::Dictionary Fill() {
+AllLevelConfig::Dictionary AllLevelConfig::Build() {
     AllLevelConfig::Dictionary list;
     for (std::size_t i = 0; i < tables::data::kLevelRowCount; ++i) {
         const tables::data::LevelRowData& data = tables::data::kLevelRows[i];
@@ -24,11 +22,9 @@ AllLevelConfig::Dictionary Fill() {
     return list;
 }
 
-}  // namespace
-
 const AllLevelConfig::Dictionary& AllLevelConfig::list() {
     // A function-local static: filled exactly once, other threads wait for the fill.
-    static const Dictionary filled = Fill();
+    static const Dictionary filled = Build();
     return filled;
 }
 

@@ -25,4 +25,6 @@ public:
     static const Dictionary& list();
     // The row of `level`; std::out_of_range naming the level and the table when there is none.
     static const Class_AllLevelConfig& Row(double level);
+    // A new dictionary of every row: what the first use of list() builds once.
+    static Dictionary Build();
 };

@@ -25,9 +25,7 @@ const std::string& Class_LanguageTable::Text(std::int32_t language) const {
     return EN;
 }
 
-namespace {
-
-LanguageTable::Dictionary Fill() {
+LanguageTable::Dictionary LanguageTable::Build() {
     LanguageTable::Dictionary list;
     for (std::size_t i = 0; i < tables::data::kLanguageRowCount; ++i) {
         const tables::data::LanguageRowData& data = tables::data::kLanguageRows[i];
@@ -45,11 +43,9 @@ LanguageTable::Dictionary Fill() {
     return list;
 }
 
-}  // namespace
-
 const LanguageTable::Dictionary& LanguageTable::list() {
     // A function-local static: filled exactly once, other threads wait for the fill.
-    static const Dictionary filled = Fill();
+    static const Dictionary filled = Build();
     return filled;
 }
 

@@ -38,4 +38,6 @@ public:
     static const Dictionary& list();
     // The row of `id`; std::out_of_range naming the id and the table when there is none.
     static const Class_LanguageTable& Row(double id);
+    // A new dictionary of every row: what the first use of list() builds once.
+    static Dictionary Build();
 };

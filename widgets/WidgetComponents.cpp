@@ -1,12 +1,16 @@
 #include "widgets/WidgetComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "widgets/FrameAnimator.h"
+#include "widgets/FrameController.h"
 #include "widgets/MainScrollView.h"
 #include "widgets/PinchZoom.h"
 #include "widgets/ScrollView.h"
 
 void RegisterWidgetComponents() {
     using engine::ComponentRegistry;
+    ComponentRegistry::Register<widgets::FrameAnimator>("FrameAnimator");
+    ComponentRegistry::Register<widgets::FrameController>("FrameController");
     ComponentRegistry::Register<widgets::MainScrollView>("MainScrollView");
     ComponentRegistry::Register<widgets::PinchZoom>("PinchZoom");
     ComponentRegistry::Register<widgets::ScrollView>("ScrollView");

@@ -3,6 +3,7 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/PinchZoomDemo.h"
 #include "app/gallery/ScrollViewDemo.h"
+#include "app/gallery/TablesDemo.h"
 
 void Gallery::RegisterPages() {
     AddPage<ScrollViewDemo>("ScrollList", "ScrollViewDemo");
@@ -10,4 +11,6 @@ void Gallery::RegisterPages() {
     AddPage("GridList");
     AddPage<CarouselDemo>("Carousel", "CarouselDemo");
     AddPage<PinchZoomDemo>("PinchZoom", "PinchZoomDemo");
+    AddPage<TablesDemo>("Texts", "TablesDemo");
+    AddPage("Levels");
 }

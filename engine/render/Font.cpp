@@ -21,6 +21,12 @@
 #ifndef ENGINE_FONT_FALLBACK
 #define ENGINE_FONT_FALLBACK ""
 #endif
+#ifndef ENGINE_FONT_THAI
+#define ENGINE_FONT_THAI ""
+#endif
+#ifndef ENGINE_FONT_THAI_BOLD
+#define ENGINE_FONT_THAI_BOLD ""
+#endif
 
 namespace engine {
 namespace {
@@ -104,8 +110,14 @@ std::string Font::DefaultFontFile(bool bold) {
     return bold ? ENGINE_FONT_BOLD : ENGINE_FONT_REGULAR;
 }
 
-std::string Font::FallbackFontFile() {
-    return ENGINE_FONT_FALLBACK;
+std::vector<std::string> Font::FallbackFontFiles(bool bold) {
+    std::vector<std::string> files;
+    for (const char* file : {ENGINE_FONT_FALLBACK, bold ? ENGINE_FONT_THAI_BOLD : ENGINE_FONT_THAI}) {
+        if (file[0] != '\0') {
+            files.emplace_back(file);
+        }
+    }
+    return files;
 }
 
 std::shared_ptr<const Font> Font::Default(int pixelSize, bool bold) {
@@ -116,11 +128,7 @@ std::shared_ptr<const Font> Font::Default(int pixelSize, bool bold) {
     if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
     }
-    std::vector<std::string> fallbacks;
-    if (!FallbackFontFile().empty()) {
-        fallbacks.push_back(FallbackFontFile());
-    }
-    auto font = Load(DefaultFontFile(bold), pixelSize, fallbacks);
+    auto font = Load(DefaultFontFile(bold), pixelSize, FallbackFontFiles(bold));
     if (!font) {
         Log::Error(font.error());
         return nullptr;
@@ -176,21 +184,27 @@ Font::RenderedText Font::RenderWhite(std::string_view utf8) const {
     if (cps.empty()) {
         return out;
     }
-    // Runs of code points drawn by one face, each placed at the pen position of its first glyph.
+    // Runs of code points drawn by one face. The face renders a run with its image's left edge at
+    // the leftmost ink of the run or at the run's pen position, whichever lies further left (a
+    // combining mark reaches left of its zero-width pen position, over the letter before it).
     struct Run {
         std::size_t face;
         std::string text;
         int penX;
+        int inkLeft;  // relative to penX, never above 0
     };
     std::vector<Run> runs;
     int pen = 0;
     for (char32_t cp : cps) {
         std::size_t face = impl_->FaceFor(cp);
         if (runs.empty() || runs.back().face != face) {
-            runs.push_back({face, {}, pen});
+            runs.push_back({face, {}, pen, 0});
         }
-        Utf8::Append(runs.back().text, cp);
-        pen += GetAdvance(cp);
+        Run& run = runs.back();
+        Utf8::Append(run.text, cp);
+        const GlyphMetrics metrics = GetGlyphMetrics(cp);
+        run.inkLeft = std::min(run.inkLeft, pen - run.penX + metrics.minX);
+        pen += metrics.advance;
     }
     out.width = pen;
 
@@ -203,6 +217,7 @@ Font::RenderedText Font::RenderWhite(std::string_view utf8) const {
     const int mainAscent = ascent();
     int top = 0;
     int bottom = TTF_FontHeight(impl_->faces[0]);
+    int left = 0;
     int right = pen;
     for (const Run& run : runs) {
         TTF_Font* face = impl_->faces[run.face];
@@ -211,18 +226,20 @@ Font::RenderedText Font::RenderWhite(std::string_view utf8) const {
             continue;  // a run of zero-width glyphs renders nothing
         }
         int y = mainAscent - TTF_FontAscent(face);  // baselines line up
-        pieces.push_back({s, run.penX, y});
+        const int x = run.penX + run.inkLeft;
+        pieces.push_back({s, x, y});
         top = std::min(top, y);
         bottom = std::max(bottom, y + s->h);
-        right = std::max(right, run.penX + s->w);
+        left = std::min(left, x);
+        right = std::max(right, x + s->w);
     }
-    if (pieces.empty() || right <= 0) {
+    if (pieces.empty() || right <= left) {
         for (auto& p : pieces) {
             SDL_FreeSurface(p.surface);
         }
         return out;
     }
-    const int w = right;
+    const int w = right - left;
     const int h = bottom - top;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
@@ -236,7 +253,7 @@ Font::RenderedText Font::RenderWhite(std::string_view utf8) const {
         for (int y = 0; y < sh; ++y) {
             const int ty = p.y - top + y;
             for (int x = 0; x < sw; ++x) {
-                const int tx = p.x + x;
+                const int tx = p.x - left + x;
                 if (tx < 0 || tx >= w || ty < 0 || ty >= h || src.empty()) {
                     continue;
                 }
@@ -250,6 +267,7 @@ Font::RenderedText Font::RenderWhite(std::string_view utf8) const {
     if (tex) {
         out.texture = tex.value();
         out.offsetY = top;
+        out.offsetX = left;
     }
     return out;
 }

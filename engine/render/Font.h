@@ -13,9 +13,11 @@
 namespace engine {
 
 // A TrueType font at one pixel size, with fallback fonts that draw the code points it lacks
-// (the game's system texts include Chinese). Each code point is taken from the first font that
-// has it, the main font first; a code point none has is drawn and measured by the main font.
-// Kerning is off, so a text's width is exactly the sum of its glyph advances.
+// (the game's texts include Chinese, Japanese, Korean and Thai). Each code point is taken from the
+// first font that has it, the main font first; a code point none has is drawn and measured by the
+// main font. Kerning is off, so a text's width is exactly the sum of its glyph advances; combining
+// marks (Vietnamese tones, Thai vowels and tones) advance by nothing and draw over the letter
+// before them, reaching left of their own pen position.
 // Use on the game thread only.
 class Font {
 public:
@@ -28,22 +30,26 @@ public:
     };
 
     // A rendered line: white glyphs (alpha coverage), drawn at a line's top-left corner moved
-    // down by offsetY (negative when a fallback glyph reaches above the main font's line box).
+    // down by offsetY (negative when a fallback glyph reaches above the main font's line box) and
+    // right by offsetX (negative when the first glyph reaches left of the pen, as a lone
+    // combining mark does).
     struct RenderedText {
         std::shared_ptr<Texture> texture;  // null for a text that shows nothing
         int offsetY = 0;
+        int offsetX = 0;
         int width = 0;  // the text's advance width
     };
 
     // `file` may be a .ttf/.otf or the first face of a .ttc collection.
     static Result<std::shared_ptr<Font>> Load(const std::string& file, int pixelSize,
                                               const std::vector<std::string>& fallbackFiles = {});
-    // The game's default face (DejaVu Sans, bold on request) with the CJK fallback found at
-    // build time; cached per size. Null only when the default font cannot be opened (logged).
+    // The game's default face (DejaVu Sans, bold on request) with the fallbacks found at build
+    // time; cached per size. Null only when the default font cannot be opened (logged).
     static std::shared_ptr<const Font> Default(int pixelSize, bool bold = false);
     static std::string DefaultFontFile(bool bold);
-    // The CJK fallback font file; empty when the build found none.
-    static std::string FallbackFontFile();
+    // The fallback font files in the order they are asked: CJK, then Thai (bold on request);
+    // a face the build did not find is left out.
+    static std::vector<std::string> FallbackFontFiles(bool bold = false);
 
     ~Font();
     Font(const Font&) = delete;

@@ -882,7 +882,8 @@ void Renderer::DrawText(const Font& font, std::string_view utf8, Vector2 topLeft
     o.color = color;
     const Texture& tex = *text.texture;
     DrawTexture(tex, {0, 0, tex.width(), tex.height()},
-                {std::round(topLeft.x), std::round(topLeft.y) + static_cast<float>(text.offsetY),
+                {std::round(topLeft.x) + static_cast<float>(text.offsetX),
+                 std::round(topLeft.y) + static_cast<float>(text.offsetY),
                  static_cast<float>(tex.width()), static_cast<float>(tex.height())},
                 o);
 }

@@ -95,6 +95,7 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint) {
         g.w = w;
         g.h = h;
         g.offsetY = r.offsetY;
+        g.offsetX = r.offsetX;
     }
     return glyphs_.emplace(codePoint, g).first->second;
 }

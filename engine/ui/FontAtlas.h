@@ -21,6 +21,7 @@ public:
         int w = 0;  // 0 for glyphs that draw nothing (spaces)
         int h = 0;
         int offsetY = 0;  // the glyph image's top below the line top
+        int offsetX = 0;  // the glyph image's left edge right of the pen (negative for marks)
         int advance = 0;
     };
 

@@ -84,7 +84,7 @@ std::shared_ptr<const Font> Text::font() const {
     std::shared_ptr<const Font> loaded;
     auto file = Resources::FilePath(fontName_, ".ttf");
     if (file) {
-        auto f = Font::Load(file->string(), fontSize_, {Font::FallbackFontFile()});
+        auto f = Font::Load(file->string(), fontSize_, Font::FallbackFontFiles());
         if (f) {
             loaded = f.value();
         } else {

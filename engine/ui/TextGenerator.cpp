@@ -179,8 +179,8 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
             if (g.w == 0) {
                 emptyQuad(pen, lineTop - lineHeight);
             } else {
-                float x0 = pen;
-                float x1 = pen + static_cast<float>(g.w);
+                float x0 = pen + static_cast<float>(g.offsetX);
+                float x1 = x0 + static_cast<float>(g.w);
                 float y1 = lineTop - static_cast<float>(g.offsetY);
                 float y0 = y1 - static_cast<float>(g.h);
                 // v from the bottom of the atlas image.

@@ -271,6 +271,19 @@ TEST_F(HttpAgainstNetworkTest, TheTwelveDifferences) {
     }
 }
 
+TEST_F(HttpAgainstNetworkTest, ACachedCallPrefersAValidCacheFileToALiveReplyWithAnotherCode) {
+    ASSERT_TRUE(Http::SaveCache("cfg.cache", Json{{"code", 1}, {"cached", true}}));
+    server_->Reply(Target(SdkClient()), R"({"code":-2,"live":1})");
+    const Outcome other = Send(SdkClient(), std::string("cfg.cache"));
+    ASSERT_TRUE(other.reply.has_value());
+    EXPECT_EQ((*other.reply)["cached"], true);
+    // A reply with code 1 replaces the file, as received.
+    server_->Reply(Target(SdkClient()), R"({"code":1,"fresh":1})");
+    const Outcome good = Send(SdkClient(), std::string("cfg.cache"));
+    EXPECT_EQ((*good.reply)["fresh"], 1);
+    EXPECT_EQ((*Http::GetCacheData("cfg.cache"))["fresh"], 1);
+}
+
 TEST_F(HttpAgainstNetworkTest, TransportFailuresEndInTheNoNetworkErrorObject) {
     server_->Reply(Target(SdkClient()), R"({"code":1})");
     server_->Fault(Target(SdkClient()), "status500", -1);

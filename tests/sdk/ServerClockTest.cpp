@@ -56,4 +56,14 @@ TEST_F(QovSDKClockTest, TheHostCountsRealSecondsAndFallsBehindAfterAPause) {
     engine::Time::SetTimeScale(1.0f);
 }
 
+TEST_F(QovSDKClockTest, AServerTimeAtTheEndOfTheRangeStaysThere) {
+    VerumoApp::cursertime = INT64_MAX - 1;
+    AddHost();
+    for (int i = 0; i < 10; ++i) {
+        loop.Step(1.0);
+    }
+    EXPECT_EQ(VerumoApp::cursertime, INT64_MAX);
+    VerumoApp::cursertime = 0;
+}
+
 }  // namespace

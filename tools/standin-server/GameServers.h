@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -69,7 +70,7 @@ private:
     std::string salt_;
     std::string loginConstant_;
     std::mutex mutex_;
-    std::int64_t clock_ = 0;  // 0: the real clock
+    std::atomic<std::int64_t> clock_{0};  // 0: the real clock; read without the lock
     std::map<std::string, std::string> states_;  // "name" or "name|sN" -> ban or busy
     std::uint64_t counter_ = 0;
 };

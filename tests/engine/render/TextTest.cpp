@@ -52,7 +52,7 @@ TEST(FontTest, MissingFontFileIsAnError) {
 }
 
 TEST(FontTest, ChineseTextComesFromTheFallbackFont) {
-    if (Font::FallbackFontFile().empty()) {
+    if (Font::FallbackFontFiles().empty()) {
         GTEST_SKIP() << "no CJK fallback font installed";
     }
     auto main = Font::Load(Font::DefaultFontFile(false), 24);

@@ -6,6 +6,8 @@
 #include "engine/http/HttpClient.h"
 #include "net/Network.h"
 #include "net/ServerConfig.h"
+#include "net/protocol/Protocol.h"
+#include "net/protocol/QovFWSettings.h"
 #include "shell/EventName.h"
 #include "shell/UIName.h"
 #include "tests/game/screens/ScreensTestSupport.h"
@@ -261,6 +263,54 @@ TEST_F(LoginChainTest, LoginWithoutANameSendsNothing) {
     Screen<UIHome>(UIName::UIHome)->Login();
     Frames(30);
     EXPECT_TRUE(server_->Requests().empty());
+}
+
+// Nothing secret reaches the log: not the account's password (the SDK uid), the session secret,
+// the save password, the signing salt, the blob, nor any request's signature.
+TEST_F(LoginChainTest, LogHoldsNoSecret) {
+    std::vector<std::string> lines;
+    const int hook = engine::Log::AddHook(
+        [&lines](const std::string& text, const std::string& stack, engine::LogType) {
+            lines.push_back(text + "\n" + stack);
+        });
+    StartGame();
+    UIHome* home = Screen<UIHome>(UIName::UIHome);
+    ASSERT_NE(home, nullptr);
+    home->SdkLogin();
+    ASSERT_TRUE(RunUntil([&] { return !Record().isFirstLogin; }));
+    ASSERT_TRUE(RunUntil([&] { return Uploads() == 1; }));
+    // A failing request and a refused save log their own lines.
+    server_->Fault("/data.html?act=save4", "badsign");
+    Manager().SaveData();
+    for (int i = 0; i < 120; ++i) {
+        host->RunFrame(0.25);  // past the failed save's retries
+        engine::HttpClient::Wait(std::chrono::milliseconds(2));
+    }
+    engine::Log::RemoveHook(hook);
+
+    const Network& n = Network::instance();
+    std::vector<std::string> secrets = {uid_, n.userdata.secret, n.userdata.savepwd, n.token,
+                                        VerumoFW::QovFWSettings::Instance().Key};
+    for (const auto& request : server_->Requests()) {
+        if (request["query"].contains("sign")) {
+            secrets.push_back("sign=" + request["query"]["sign"].get<std::string>());
+        }
+        if (request["query"].contains("pass")) {
+            secrets.push_back(request["query"]["pass"].get<std::string>());
+        }
+        const std::string body = request["body"].get<std::string>();
+        if (body.rfind("gamedata_data=", 0) == 0) {
+            // A piece of the blob past its constant gzip header.
+            secrets.push_back(VerumoFW::Protocol::UrlDecode(body.substr(14)).substr(16, 24));
+        }
+    }
+    ASSERT_GT(secrets.size(), 10u);
+    for (const std::string& secret : secrets) {
+        ASSERT_FALSE(secret.empty());
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << "\"" << secret << "\" in: " << line;
+        }
+    }
 }
 
 // The reachability probes, with the probe sites of the fixture settings on the stand-in.
