@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "widgets/FrameAnimator.h"
 #include "widgets/FrameController.h"
+#include "widgets/HollowOutMask.h"
+#include "widgets/ImageWithHole.h"
 #include "widgets/MainScrollView.h"
 #include "widgets/PinchZoom.h"
 #include "widgets/ScrollView.h"
@@ -11,6 +13,8 @@ void RegisterWidgetComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<widgets::FrameAnimator>("FrameAnimator");
     ComponentRegistry::Register<widgets::FrameController>("FrameController");
+    ComponentRegistry::Register<widgets::HollowOutMask>("HollowOutMask");
+    ComponentRegistry::Register<widgets::ImageWithHole>("ImageWithHole");
     ComponentRegistry::Register<widgets::MainScrollView>("MainScrollView");
     ComponentRegistry::Register<widgets::PinchZoom>("PinchZoom");
     ComponentRegistry::Register<widgets::ScrollView>("ScrollView");
