@@ -61,6 +61,8 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
             options.headless = true;
         } else if (arg == "--login") {
             options.login = true;
+        } else if (arg == "--fps") {
+            options.fps = true;
         } else if (arg == "--gallery") {
             options.scene = "Gallery";
         } else if (arg == "--gallery-list") {
@@ -126,7 +128,7 @@ std::string AppOptions::Usage() {
     return "usage: pipe-puzzle [--data-dir DIR] [--assets DIR] [--headless] [--frames N] [--seconds S]\n"
            "                   [--screenshot FILE]\n"
            "                   [--autoplay N [--screenshot-dir DIR]] [--servers HOST:PORT]\n"
-           "                   [--scene NAME] [--login] [--gallery | --gallery-page NAME | --gallery-list]\n"
+           "                   [--scene NAME] [--login] [--fps] [--gallery | --gallery-page NAME | --gallery-list]\n"
            "  --data-dir DIR     folder of the player's saved files\n"
            "  --assets DIR       folder of the game's assets\n"
            "  --headless         run without a window\n"
@@ -142,6 +144,7 @@ std::string AppOptions::Usage() {
            "                     screen such as UIEditor, SaveFile or demoLogin\n"
            "  --login            after the first frame, log in through the SDK and the game\n"
            "                     servers (with --servers: the stand-in)\n"
+           "  --fps              a debug run: the frame-rate overlay over any scene\n"
            "  --gallery          start with the widget gallery's page list\n"
            "  --gallery-page NAME  start with one page of the widget gallery\n"
            "  --gallery-list     print the gallery's page names, one a line, and exit\n";

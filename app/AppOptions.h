@@ -32,6 +32,8 @@ struct AppOptions {
     // Run the home screen's SDK login, and the game-server login chain after it, once the first
     // frame has run.
     bool login = false;
+    // --fps: run as a debug build and show the frame-rate overlay over the scene.
+    bool fps = false;
     // --gallery-page NAME: start with this page of the widget gallery; empty: none.
     std::string galleryPage;
     // --gallery-list: print the gallery's page names and exit.

@@ -22,6 +22,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/ui/UiHost.h"
 #include "game/screens/Autoplay.h"
+#include "net/FPSCounter.h"
 #include "sdk/standin/VerumoSdkStandin.h"
 
 #ifndef PIPE_PUZZLE_ASSETS_DIR
@@ -119,6 +120,13 @@ int main(int argc, char** argv) {
         SceneRegistry::Load(options.scene);
     } else {
         Gallery::LoadPage(options.galleryPage);
+    }
+    if (options.fps) {
+        // The overlay draws only in debug runs; this build's own flag (NDEBUG) does not decide.
+        engine::Application::SetDebugBuild(true);
+        engine::GameObject* counter = engine::GameObject::Create("FPSCounter");
+        engine::Object::DontDestroyOnLoad(counter);
+        counter->AddComponent<VerumoFW::FPSCounter>();
     }
     if (options.login) {
         engine::GameObject::Create("LoginAtStart")->AddComponent<LoginAtStart>();

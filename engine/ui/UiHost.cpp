@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Physics2D.h"
 #include "engine/ui/RectTransform.h"
@@ -136,6 +137,7 @@ void UiHost::RenderStep() {
     if (options_.headless && !options_.drawHeadlessFrames) {
         return;
     }
+    ImmediateGui::Collect(renderer_->width(), renderer_->height());
     if (PictureMayHaveChanged()) {
         Draw();
         renderer_->EndFrame();
@@ -157,6 +159,7 @@ void UiHost::DrawNow() {
         return;
     }
     CanvasStep();
+    ImmediateGui::Collect(renderer_->width(), renderer_->height());
     Draw();
     renderer_->EndFrame();
 }
@@ -173,7 +176,10 @@ void UiHost::RunFrame(double seconds) {
     }
     auto start = std::chrono::steady_clock::now();
     loop->Tick();
-    int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+    // The application's setting wins over the engine clock's own when set.
+    int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate()
+              : Time::targetFrameRate() > 0      ? Time::targetFrameRate()
+                                                 : 60;
     auto budget = std::chrono::duration<double>(1.0 / fps);
     auto spent = std::chrono::steady_clock::now() - start;
     if (spent < budget) {
@@ -209,6 +215,7 @@ Status UiHost::SaveScreenshot(const std::string& path) {
         return Status::Failure("UiHost: a screenshot cannot be taken while a frame runs");
     }
     CanvasStep();
+    ImmediateGui::Collect(renderer_->width(), renderer_->height());
     Draw();
     Status s = renderer_->SaveScreenshot(path);
     renderer_->EndFrame();

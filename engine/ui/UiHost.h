@@ -33,7 +33,7 @@ struct UiHostOptions {
 // can write the current frame to a PNG at any time.
 //
 // Frame order added to the loop: input and pointer events (EarlyUpdate), canvas update
-// (PostLateUpdate), drawing (Render). A frame draws only when its picture may differ from the
+// (PostLateUpdate), immediate GUI pass and drawing (Render). A frame draws only when its picture may differ from the
 // last one drawn (SceneChanges, a window uncovered, a world renderer running); otherwise the
 // window keeps showing the previous picture.
 class UiHost {

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/WorldRenderers.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ void UiRenderer::Draw(Renderer& renderer) {
         }
     }
     WorldRenderers::Draw(renderer, true);
+    ImmediateGui::Draw(renderer);
 }
 
 }  // namespace engine
