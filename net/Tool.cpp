@@ -1,9 +1,14 @@
 #include "net/Tool.h"
 
+#include <openssl/evp.h>
+
 #include <chrono>
+#include <climits>
+#include <memory>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "net/protocol/QovFWSettings.h"
 
 namespace VerumoFW {
 namespace {
@@ -31,7 +36,76 @@ std::string FillIn(std::string pattern, const std::string& value) {
     return pattern;
 }
 
+constexpr std::size_t kKeyBytes = 16;
+
+// The key's bytes, both AES-128 key and IV. The key itself never enters an error text.
+engine::Result<std::string> KeyBytes(std::optional<std::string_view> key) {
+    const std::string_view text = key ? *key : std::string_view(QovFWSettings::Instance().ObjectFileKey);
+    if (text.size() != kKeyBytes) {
+        return engine::Result<std::string>::Failure(std::string(key ? "the" : "the default") +
+                                                    " object file key must be 16 ASCII characters, not " +
+                                                    std::to_string(text.size()));
+    }
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) > 0x7F) {
+            return engine::Result<std::string>::Failure(std::string(key ? "the" : "the default") +
+                                                        " object file key must be ASCII characters only");
+        }
+    }
+    return std::string(text);
+}
+
+engine::Result<std::string> RunCipher(std::string_view input, const std::string& key, bool encrypt) {
+    using Ctx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+    Ctx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+    // PKCS#7 padding is EVP's default for CBC.
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, bytes, bytes, encrypt ? 1 : 0) != 1) {
+        return engine::Result<std::string>::Failure("the AES cipher cannot be set up");
+    }
+    if (input.size() > static_cast<std::size_t>(INT_MAX) - 32) {
+        return engine::Result<std::string>::Failure("the object is too large to encrypt");
+    }
+    std::string out(input.size() + 32, '\0');
+    int written = 0;
+    int last = 0;
+    auto* dest = reinterpret_cast<unsigned char*>(out.data());
+    if (EVP_CipherUpdate(ctx.get(), dest, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                         static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), dest + written, &last) != 1) {
+        return engine::Result<std::string>::Failure(
+            encrypt ? "the object cannot be encrypted"
+                    : "the file cannot be decrypted (a wrong key or damaged data)");
+    }
+    out.resize(static_cast<std::size_t>(written + last));
+    return out;
+}
+
 }  // namespace
+
+engine::Result<std::string> Tool::EncryptObjectBytes(std::string_view plain, std::optional<std::string_view> key) {
+    auto bytes = KeyBytes(key);
+    if (!bytes.ok()) {
+        return bytes;
+    }
+    return RunCipher(plain, bytes.value(), true);
+}
+
+engine::Result<std::string> Tool::ReadEncryptedFile(const std::string& path, std::optional<std::string_view> key) {
+    auto bytes = KeyBytes(key);
+    if (!bytes.ok()) {
+        return engine::Result<std::string>::Failure(path + ": " + bytes.error());
+    }
+    auto sealed = engine::Files::ReadAll(path);
+    if (!sealed.ok()) {
+        return sealed;
+    }
+    auto plain = RunCipher(sealed.value(), bytes.value(), false);
+    if (!plain.ok()) {
+        return engine::Result<std::string>::Failure(path + ": " + plain.error());
+    }
+    return plain;
+}
 
 std::int64_t Tool::Watch(std::optional<std::string_view> msg, std::int64_t cost) {
     Stopwatch& sw = Sw();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/base/Archive.h"
 
@@ -54,6 +55,27 @@ public:
             *error = why.empty() ? std::string("unreadable data") : why;
         }
         return result;
+    }
+
+    // Copies the fields of record `from` into record `to` by name, through the record form:
+    // fields `to` lacks are skipped, fields `from` lacks keep `to`'s values, and nested records
+    // are filled by the same rule (a copy, never shared). A same-named field of another type
+    // fails with `error` set and leaves `to` untouched.
+    template <BinaryRecord From, BinaryRecord To>
+    static bool CopyFields(const From& from, To& to, std::string* error = nullptr) {
+        std::string bytes;
+        binary_detail::Codec<From>::Write(bytes, from);
+        std::string why;
+        binary_detail::ByteReader r(bytes, why);
+        To copy = to;
+        if (!binary_detail::Codec<To>::Read(r, copy, 0) || !r.AtEnd()) {
+            if (error != nullptr) {
+                *error = why.empty() ? std::string("unreadable data") : why;
+            }
+            return false;
+        }
+        to = std::move(copy);
+        return true;
     }
 
 private:

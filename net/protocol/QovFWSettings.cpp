@@ -95,6 +95,7 @@ engine::Result<QovFWSettings> QovFWSettings::FromJson(const Json& json, std::vec
     text("SdkUrl", s.SdkUrl);
     text("Chatroom", s.Chatroom);
     text("LoginConstant", s.LoginConstant);
+    text("ObjectFileKey", s.ObjectFileKey);
     return s;
 }
 

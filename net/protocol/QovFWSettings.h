@@ -33,6 +33,9 @@ struct QovFWSettings {
     // as `lver`, which the member server checks. Lives only in the asset, like the salt; never
     // logged.
     std::string LoginConstant;
+    // Default key of the framework's encrypted object files: 16 printable ASCII characters, used
+    // both as AES-128 key and as IV. Lives only in the asset, like the salt; never logged.
+    std::string ObjectFileKey;
 
     // The range of the time-out: libcurl reads 0 as "no limit at all".
     static constexpr std::int32_t kMinTimeoutSeconds = 1;

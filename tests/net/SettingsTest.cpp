@@ -17,6 +17,7 @@ TEST(QovFWSettings, DefaultsWithoutAnAsset) {
     EXPECT_EQ(s.正式服服务器域名, "verumo.example");
     // Secrets live only in the asset.
     EXPECT_TRUE(s.Key.empty());
+    EXPECT_TRUE(s.ObjectFileKey.empty());
     EXPECT_EQ(s.TimeOffset, 0);
 }
 
@@ -27,6 +28,11 @@ TEST(QovFWSettings, TheGameAssetHoldsTheSharedValues) {
     EXPECT_EQ(v.Key.size(), 21u);
     for (char c : v.Key) {
         EXPECT_TRUE(c > 0x20 && c < 0x7F);
+    }
+    // The object files' key is both AES-128 key and IV: 16 printable ASCII characters.
+    EXPECT_EQ(v.ObjectFileKey.size(), 16u);
+    for (char c : v.ObjectFileKey) {
+        EXPECT_TRUE(c >= 0x20 && c < 0x7F);
     }
     EXPECT_GE(v.TimeOffset, 1000);
     EXPECT_LE(v.TimeOffset, 9999);
