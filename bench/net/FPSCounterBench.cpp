@@ -1,6 +1,7 @@
-// Cost of the frame-rate overlay per frame on a headless 540 x 960 target: the frame with the
-// overlay's measuring and its immediate GUI pass gathered and drawn, beside the same frame
-// without the overlay.
+// Cost of the frame-rate overlay per frame on a headless 540 x 960 target, beside the same
+// frames without it: frames as the loop runs them (measuring, the GUI pass gathered, a picture
+// drawn only when the shown numbers changed), and a picture drawn every time (the labels'
+// rasterising included).
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-void RunDrawnFrames(benchmark::State& state, bool withOverlay) {
+void RunFrames(benchmark::State& state, bool withOverlay, bool drawEveryFrame) {
     engine::FrameLoop loop;
     const bool wasDebug = engine::Application::isDebugBuild();
     engine::Application::SetDebugBuild(true);
@@ -32,6 +33,9 @@ void RunDrawnFrames(benchmark::State& state, bool withOverlay) {
     for (auto _ : state) {
         // A 1/30 s step changes the shown rate now and then, as a real run does.
         host.value()->RunFrame(1.0 / 30.0);
+        if (drawEveryFrame) {
+            host.value()->DrawNow();
+        }
     }
     state.counters["drawn"] = static_cast<double>(host.value()->framesDrawn());
     host.value().reset();
@@ -39,14 +43,22 @@ void RunDrawnFrames(benchmark::State& state, bool withOverlay) {
 }
 
 void BM_FrameWithoutOverlay(benchmark::State& state) {
-    RunDrawnFrames(state, false);
+    RunFrames(state, false, false);
 }
 void BM_FrameWithOverlay(benchmark::State& state) {
-    RunDrawnFrames(state, true);
+    RunFrames(state, true, false);
+}
+void BM_DrawnFrameWithoutOverlay(benchmark::State& state) {
+    RunFrames(state, false, true);
+}
+void BM_DrawnFrameWithOverlay(benchmark::State& state) {
+    RunFrames(state, true, true);
 }
 
 BENCHMARK(BM_FrameWithoutOverlay);
 BENCHMARK(BM_FrameWithOverlay);
+BENCHMARK(BM_DrawnFrameWithoutOverlay);
+BENCHMARK(BM_DrawnFrameWithOverlay);
 
 }  // namespace
 
