@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "../engine/ui/UiTestUtil.h"
+#include "engine/base/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "widgets/WidgetComponents.h"
 #include "widgets/FrameAnimator.h"
 #include "widgets/FrameController.h"
 
@@ -239,6 +242,39 @@ TEST_F(FrameAnimatorTest, ADestroyedControllerCountsAsNone) {
     image->gameObject()->SetActive(true);
     Steps(13);
     EXPECT_EQ(image->sprite(), Sprite(1));
+}
+
+TEST_F(FrameAnimatorTest, TemplateFieldsHoldTheDurationAndFillTheImage) {
+    RegisterWidgetComponents();
+    std::vector<std::string> warnings;
+    const int hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Warning) {
+            warnings.push_back(text);
+        }
+    });
+    const char* json = R"({
+      "name": "Flip",
+      "components": [
+        {"type": "RectTransform"},
+        {"type": "Image"},
+        {"type": "FrameAnimator", "fields": {"frameSprites": ["Atlas/AniCoin:1", "Atlas/AniCoin:2"],
+                                             "播放时长": 12, "循环播放": true, "自动播放": true}}
+      ]
+    })";
+    engine::LoadResult<engine::Template> tpl = engine::Template::Parse(json, "test");
+    ASSERT_TRUE(tpl) << tpl.error();
+    engine::GameObject* root = engine::Object::Instantiate(*tpl, image->transform()->parent());
+    ASSERT_NE(root, nullptr);
+    engine::Log::DeliverPending();
+    engine::Log::RemoveHook(hook);
+    const auto* flip = root->GetComponent<FrameAnimator>();
+    ASSERT_NE(flip, nullptr);
+    EXPECT_EQ(flip->frameSprites, (std::vector<std::shared_ptr<const engine::Sprite>>{Sprite(1), Sprite(2)}));
+    EXPECT_EQ(flip->播放时长, FrameAnimator::kMaxDuration);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("播放时长"), std::string::npos) << warnings[0];
+    EXPECT_EQ(flip->img.get(), root->GetComponent<Image>()) << "the image of its own object";
+    EXPECT_TRUE(flip->循环播放);
 }
 
 }  // namespace
