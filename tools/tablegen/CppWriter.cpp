@@ -37,7 +37,9 @@ std::string Preamble(const std::string& sourceName) {
 
 std::string LanguageSource(const std::string& sourceName, const std::vector<LanguageRow>& rows) {
     std::string out = Preamble(sourceName);
-    out += "const LanguageRowData kLanguageRows[] = {\n";
+    // constinit: the rows are laid out by the compiler. Without it the compiler may build them
+    // in a start-up function of some 11,000 string views, which takes minutes to optimise.
+    out += "constinit const LanguageRowData kLanguageRows[] = {\n";
     for (const LanguageRow& row : rows) {
         out += "    {" + std::to_string(row.id) + ", {";
         for (std::size_t column = 0; column < row.cells.size(); ++column) {
@@ -45,19 +47,19 @@ std::string LanguageSource(const std::string& sourceName, const std::vector<Lang
         }
         out += "}},\n";
     }
-    out += "};\n\nconst std::size_t kLanguageRowCount = " + std::to_string(rows.size()) + ";\n\n}  // namespace tables::data\n";
+    out += "};\n\nconstinit const std::size_t kLanguageRowCount = " + std::to_string(rows.size()) + ";\n\n}  // namespace tables::data\n";
     return out;
 }
 
 std::string LevelSource(const std::string& sourceName, const std::vector<LevelRow>& rows) {
     std::string out = Preamble(sourceName);
-    out += "const LevelRowData kLevelRows[] = {\n";
+    out += "constinit const LevelRowData kLevelRows[] = {\n";
     for (const LevelRow& row : rows) {
         out += "    {" + std::to_string(row.level) + ", " + std::to_string(row.tipType) + ", " +
                std::to_string(row.titleId) + ", " + std::to_string(row.tipId1) + ", " + std::to_string(row.tipId2) +
                ", " + std::to_string(row.passId) + ", " + std::to_string(row.emoji) + "},\n";
     }
-    out += "};\n\nconst std::size_t kLevelRowCount = " + std::to_string(rows.size()) + ";\n\n}  // namespace tables::data\n";
+    out += "};\n\nconstinit const std::size_t kLevelRowCount = " + std::to_string(rows.size()) + ";\n\n}  // namespace tables::data\n";
     return out;
 }
 
