@@ -19,30 +19,17 @@
 #include "net/Network.h"
 #include "net/ServerConfig.h"
 #include "shell/PlayerData.h"
-#include "tests/net/support/StandinProcess.h"
+#include "tests/net/support/StandinRig.h"
 
 namespace {
 
 using VerumoFW::Network;
 
-struct Rig {
-    nettest::StandinProcess server{nettest::StandinProcess::FixtureSettings()};
-    std::unique_ptr<engine::FrameLoop> loop;
-    std::filesystem::path data;
+struct Rig : nettest::StandinRig {
     int accounts = 0;
 
-    Rig() {
-        engine::Resources::SetRoot(NET_TEST_FIXTURES);
-        data = std::filesystem::temp_directory_path() / ("net-cloud-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data);
-        engine::Application::SetPersistentDataPath(data.string());
-        engine::HttpClient::SetConnectTo({"::127.0.0.1:" + std::to_string(server.Port())});
-        loop = std::make_unique<engine::FrameLoop>();
-    }
-    ~Rig() {
-        loop.reset();
-        std::filesystem::remove_all(data);
-    }
+    Rig() : StandinRig("net-cloud-bench", NET_TEST_FIXTURES) {}
+
     // Runs frames until `done`; false when an answer takes more than 10 s.
     bool Until(const bool& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -50,8 +37,7 @@ struct Rig {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            loop->Step(1.0 / 60.0);
-            engine::HttpClient::Wait(std::chrono::milliseconds(1));
+            Frame();
         }
         return true;
     }

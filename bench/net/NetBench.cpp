@@ -26,7 +26,7 @@
 #include "net/Network.h"
 #include "net/protocol/Protocol.h"
 #include "net/protocol/QovFWSettings.h"
-#include "tests/net/support/StandinProcess.h"
+#include "tests/net/support/StandinRig.h"
 
 extern char** environ;
 
@@ -37,28 +37,10 @@ using VerumoFW::Network;
 constexpr std::size_t kFileSize = 32 * 1024 * 1024;
 
 // One stand-in server, frame loop and data folder for the whole run.
-struct Rig {
-    nettest::StandinProcess server{nettest::StandinProcess::FixtureSettings()};
-    std::unique_ptr<engine::FrameLoop> loop;
-    std::filesystem::path data;
-
-    Rig() {
-        engine::Resources::SetRoot(NET_TEST_FIXTURES);
-        data = std::filesystem::temp_directory_path() / ("net-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data);
-        engine::Application::SetPersistentDataPath(data.string());
-        engine::HttpClient::SetConnectTo({"::127.0.0.1:" + std::to_string(server.Port())});
-        loop = std::make_unique<engine::FrameLoop>();
+struct Rig : nettest::StandinRig {
+    Rig() : StandinRig("net-bench", NET_TEST_FIXTURES) {
         server.Reply("/servers.html?act=gameexcel", R"({"code":1,"list":[1,2,3]})");
         server.PutFile("uploadfiles/big.bin", nettest::PatternBytes(kFileSize));
-    }
-    ~Rig() {
-        loop.reset();
-        std::filesystem::remove_all(data);
-    }
-    void Frame() {
-        loop->Step(1.0 / 60.0);
-        engine::HttpClient::Wait(std::chrono::milliseconds(1));
     }
 };
 

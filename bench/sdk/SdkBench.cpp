@@ -17,7 +17,7 @@
 #include "sdk/Http.h"
 #include "sdk/PMData.h"
 #include "sdk/VerumoSettings.h"
-#include "tests/net/support/StandinProcess.h"
+#include "tests/net/support/StandinRig.h"
 
 namespace {
 
@@ -27,28 +27,10 @@ using VerumoSDK::Http;
 const std::string kGameTarget = "/servers.html?act=gameexcel";
 const std::string kSdkTarget = "/api/cfgzsly.php?act=log";
 
-struct Rig {
-    nettest::StandinProcess server{nettest::StandinProcess::FixtureSettings()};
-    std::unique_ptr<engine::FrameLoop> loop;
-    std::filesystem::path data;
-
-    Rig() {
-        engine::Resources::SetRoot(NET_TEST_FIXTURES);
-        data = std::filesystem::temp_directory_path() / ("sdk-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data);
-        engine::Application::SetPersistentDataPath(data.string());
-        engine::HttpClient::SetConnectTo({"::127.0.0.1:" + std::to_string(server.Port())});
-        loop = std::make_unique<engine::FrameLoop>();
+struct Rig : nettest::StandinRig {
+    Rig() : StandinRig("sdk-bench", NET_TEST_FIXTURES) {
         server.Reply(kGameTarget, R"({"code":1,"list":[1,2,3]})");
         server.Reply(kSdkTarget, R"({"code":1,"list":[1,2,3]})");
-    }
-    ~Rig() {
-        loop.reset();
-        std::filesystem::remove_all(data);
-    }
-    void Frame() {
-        loop->Step(1.0 / 60.0);
-        engine::HttpClient::Wait(std::chrono::milliseconds(1));
     }
 };
 
