@@ -256,15 +256,32 @@ void StandinServer::AddService(Service service) {
     services_.push_back(std::move(service));
 }
 
-const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& req) const {
+const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& req, const std::string& target) const {
     std::string host = req.get_header_value("Host");
     host = host.substr(0, host.find(':'));
+    const Service* first = nullptr;
     for (const Service& service : services_) {
         if (service.host == host) {
-            return &service;
+            if (service.knows(target)) {
+                return &service;
+            }
+            first = first != nullptr ? first : &service;
         }
     }
-    return nullptr;
+    return first;
+}
+
+bool StandinServer::ServiceControl(const std::string& what, const Pairs& form, httplib::Response& res) {
+    for (const Service& service : services_) {
+        std::string answer;
+        int status = 200;
+        if (service.control && service.control(what, form, answer, status)) {
+            res.status = status;
+            res.set_content(answer, kTextType);
+            return true;
+        }
+    }
+    return false;
 }
 
 void StandinServer::Run() {
@@ -382,6 +399,7 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
     } else if (what == "clock" || what == "account") {
         res.status = 400;
         res.set_content(answer, kTextType);
+    } else if (ServiceControl(what, form, res)) {
     } else if (what == "stop") {
         res.set_content("ok", kTextType);
         std::thread([this] { Stop(); }).detach();
@@ -405,6 +423,7 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     const std::string target = act.empty() ? req.path : req.path + "?act=" + act;
 
     Json record = {{"method", RecordText(req.method)},
+                   {"host", RecordText(req.get_header_value("Host"))},
                    {"path", RecordText(req.path)},
                    {"target", RecordText(target)},
                    {"url", RecordText(req.target)},
@@ -451,7 +470,7 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         endpoint.reply = R"({"code":1,"update":0})";
         known = true;
     }
-    const Service* service = ServiceFor(req);
+    const Service* service = ServiceFor(req, target);
     const bool served = !known && service != nullptr && service->knows(target);
     known = known || served;
     const std::string host = req.get_header_value("Host");

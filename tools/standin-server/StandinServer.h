@@ -66,6 +66,9 @@ public:
         std::function<bool(const std::string& target)> knows;
         // The JSON reply text for a request whose signature was checked.
         std::function<std::string(const std::string& target, const Pairs& query, const Pairs& body)> answer;
+        // Optional: handles the control address /_standin/<what> (form body); false when it is not
+        // one of the service's. `answer` is the text sent back; `status` 400 refuses it.
+        std::function<bool(const std::string& what, const Pairs& form, std::string& answer, int& status)> control;
     };
     // Wide enough for the zone skew of the client's clock.
     static constexpr std::int64_t kDefaultTimeWindow = 86400;
@@ -116,13 +119,16 @@ private:
 
     void Handle(const httplib::Request& req, httplib::Response& res);
     void HandleControl(const httplib::Request& req, httplib::Response& res);
+    // Hands /_standin/<what> to the first service that takes it; false when none does.
+    bool ServiceControl(const std::string& what, const Pairs& form, httplib::Response& res);
     bool ServeFile(const httplib::Request& req, httplib::Response& res, const std::string& filePath,
                    const Fault* fault);
     // Sends `reply` signed for the request's time, or plays the scripted fault.
     void Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
                 const VerumoFW::Params& query, const Fault* fault, const std::string& salt);
-    // The service for the request's Host, or nullptr.
-    const Service* ServiceFor(const httplib::Request& req) const;
+    // The service for the request's Host that knows `target`, else the first one for that Host
+    // (its salt checks the request), or nullptr. Several services may share a Host.
+    const Service* ServiceFor(const httplib::Request& req, const std::string& target) const;
     // Takes one use of the first fault scripted for `target`; false when there is none.
     bool TakeFault(const std::string& target, Fault& out);
     void Record(VerumoFW::Json record);
