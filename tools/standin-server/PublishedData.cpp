@@ -261,42 +261,38 @@ Json PublishedData::Versions(const Pairs& query) const {
     return Json{{"code", 1}, {"list", list}};
 }
 
-bool PublishedData::Control(const std::string& what, const Pairs& form, std::string& answer, int& status) {
+int PublishedData::Control(const std::string& what, const Pairs& form, std::string& answer) {
     if (what != "publish" && what != "levels") {
-        return false;
+        return 0;
     }
     const auto parsed = engine::Json::Parse(Value(form, "json"));
     std::lock_guard lock(mutex_);
+    const char* document = kLevels;
+    std::string key = Value(form, "mode");
     if (what == "publish") {
         const std::string kind = Value(form, "kind");
-        const std::string code = Value(form, "code");
-        const char* document = kind == "sheet" ? kSheets : kind == "leveldata" ? kLevelData : nullptr;
-        if (document == nullptr || code.empty() || !parsed || !parsed.value().is_object()) {
-            status = 400;
+        document = kind == "sheet" ? kSheets : kind == "leveldata" ? kLevelData : nullptr;
+        key = Value(form, "code");
+        if (document == nullptr || key.empty() || !parsed || !parsed.value().is_object()) {
             answer = "publish needs kind=sheet|leveldata, a code and a JSON object";
-            return true;
+            return 400;
         }
-        Json set = parsed.value();
-        if (!set.contains("updtime")) {
-            set["updtime"] = clock_();
-        }
-        Json sets = store_.Read(document);
-        sets[code] = set;
-        answer = store_.Write(document, sets) ? "ok" : "not stored";
-        status = answer == "ok" ? 200 : 500;
-        return true;
-    }
-    const std::string mode = Value(form, "mode");
-    if (mode.empty() || !parsed || !parsed.value().is_array()) {
-        status = 400;
+    } else if (key.empty() || !parsed || !parsed.value().is_array()) {
         answer = "levels needs a mode and a JSON array of records";
-        return true;
+        return 400;
     }
-    Json modes = store_.Read(kLevels);
-    modes[mode] = parsed.value();
-    answer = store_.Write(kLevels, modes) ? "ok" : "not stored";
-    status = answer == "ok" ? 200 : 500;
-    return true;
+    Json value = parsed.value();
+    if (value.is_object() && !value.contains("updtime")) {
+        value["updtime"] = clock_();
+    }
+    Json sets = store_.Read(document);
+    sets[key] = value;
+    if (!store_.Write(document, sets)) {
+        answer = "not stored";
+        return 500;
+    }
+    answer = "ok";
+    return 200;
 }
 
 }  // namespace standin

@@ -55,8 +55,8 @@ public:
     static std::optional<Kind> Find(const std::string& target);
     // The JSON reply text of a request whose signature was checked.
     std::string Answer(Kind kind, const Pairs& query, const Pairs& body);
-    // Handles the control address `what`; false when it is not one of these.
-    bool Control(const std::string& what, const Pairs& form, std::string& answer, int& status);
+    // Handles the control address `what`: its HTTP status, 0 when it is not one of these.
+    int Control(const std::string& what, const Pairs& form, std::string& answer);
 
 private:
     VerumoFW::Json PublishedSet(const char* document, const Pairs& query) const;

@@ -31,8 +31,8 @@ void AddPublishedService(StandinServer& server, PublishedData& data, const Verum
             return data.Answer(*PublishedData::Find(target), query, body);
         };
         if (withControl) {
-            service.control = [&data](const std::string& what, const StandinServer::Pairs& form, std::string& answer,
-                                      int& status) { return data.Control(what, form, answer, status); };
+            service.control = [&data](const std::string& what, const StandinServer::Pairs& form,
+                                      std::string& answer) { return data.Control(what, form, answer); };
         }
         server.AddService(std::move(service));
     };

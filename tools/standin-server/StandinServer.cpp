@@ -256,7 +256,8 @@ void StandinServer::AddService(Service service) {
     services_.push_back(std::move(service));
 }
 
-const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& req, const std::string& target) const {
+const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& req,
+                                                       const std::string& target) const {
     std::string host = req.get_header_value("Host");
     host = host.substr(0, host.find(':'));
     const Service* first = nullptr;
@@ -269,19 +270,6 @@ const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& 
         }
     }
     return first;
-}
-
-bool StandinServer::ServiceControl(const std::string& what, const Pairs& form, httplib::Response& res) {
-    for (const Service& service : services_) {
-        std::string answer;
-        int status = 200;
-        if (service.control && service.control(what, form, answer, status)) {
-            res.status = status;
-            res.set_content(answer, kTextType);
-            return true;
-        }
-    }
-    return false;
 }
 
 void StandinServer::Run() {
@@ -349,6 +337,17 @@ bool StandinServer::TimeAccepted(const VerumoFW::Params& query) const {
     return distance >= 0 && distance <= settings_.timeWindow;
 }
 
+int StandinServer::ServiceControl(const std::string& what, const Pairs& form, std::string& answer) const {
+    for (const Service& service : services_) {
+        if (service.control) {
+            if (const int status = service.control(what, form, answer); status != 0) {
+                return status;
+            }
+        }
+    }
+    return 0;
+}
+
 void StandinServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
     const auto form = ParsePairs(req.body);
     const std::string what = req.path.substr(std::string("/_standin/").size());
@@ -399,7 +398,9 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
     } else if (what == "clock" || what == "account") {
         res.status = 400;
         res.set_content(answer, kTextType);
-    } else if (ServiceControl(what, form, res)) {
+    } else if (const int status = ServiceControl(what, form, answer); status != 0) {
+        res.status = status;
+        res.set_content(answer, kTextType);
     } else if (what == "stop") {
         res.set_content("ok", kTextType);
         std::thread([this] { Stop(); }).detach();

@@ -20,6 +20,7 @@
 #include "tools/standin-server/PublishedData.h"
 #include "tools/standin-server/PublishedService.h"
 #include "tools/standin-server/SdkServer.h"
+#include "tools/standin-server/PlayerServices.h"
 #include "tools/standin-server/SdkService.h"
 #include "tools/standin-server/StandinServer.h"
 
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     standin::AddSdkService(server, sdk, sdkSettings.value());
     standin::PublishedData published(root, [&server] { return server.Now(); }, STANDIN_SEED_BUNDLE, package);
     standin::AddPublishedService(server, published, settings.value());
+    standin::PlayerServices players(root, [&server] { return server.Now(); });
+    standin::PlayerServices::AddTo(server, players,
+                                   settings.value().正式服服务器名称 + "." + settings.value().正式服服务器域名,
+                                   settings.value().Key);
     const int bound = server.Bind(port);
     if (bound < 0) {
         return Usage("cannot bind 127.0.0.1:" + std::to_string(port));
