@@ -7,6 +7,7 @@
 #include "widgets/ImageWithHole.h"
 #include "widgets/MainScrollView.h"
 #include "widgets/PinchZoom.h"
+#include "widgets/QovRichText.h"
 #include "widgets/ScrollView.h"
 
 void RegisterWidgetComponents() {
@@ -17,5 +18,6 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<widgets::ImageWithHole>("ImageWithHole");
     ComponentRegistry::Register<widgets::MainScrollView>("MainScrollView");
     ComponentRegistry::Register<widgets::PinchZoom>("PinchZoom");
+    ComponentRegistry::Register<widgets::QovRichText>("QovRichText");
     ComponentRegistry::Register<widgets::ScrollView>("ScrollView");
 }
