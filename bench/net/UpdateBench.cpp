@@ -4,18 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/base/Application.h"
 #include "net/Network.h"
+#include "tests/net/support/SpawnCommand.h"
 #include "tests/net/support/StandinRig.h"
-
-extern char** environ;
 
 namespace {
 
@@ -95,21 +91,11 @@ void BM_CurlCommand(benchmark::State& state) {
         args.push_back((rig.data / ("curl-" + entry.abname)).string());
         args.push_back(rig.server.Base() + "/uploadfiles/" + kPackage + "/" + entry.abname);
     }
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
     for (auto _ : state) {
-        pid_t pid = -1;
-        if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("curl is not installed");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("curl failed");
+        const auto result = nettest::SpawnCommand(args);
+        if (result != nettest::CommandResult::Ok) {
+            state.SkipWithError(result == nettest::CommandResult::NotStarted ? "curl is not installed"
+                                                                             : "curl failed");
             break;
         }
     }
