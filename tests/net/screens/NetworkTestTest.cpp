@@ -77,6 +77,13 @@ protected:
         }
         return false;
     }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string out;
+        for (const std::string& l : lines) {
+            out += l + "\n";
+        }
+        return out;
+    }
     // Whether a reply's JSON text holding `key` was logged from `from` on.
     bool ReplyLogged(std::size_t from, const std::string& key) const {
         for (const std::string& l : LinesSince(from)) {
@@ -345,7 +352,7 @@ TEST_F(NetworkTestTest, ServerButtonsLogTheirTitlesAndReplies) {
         Press(screen->*row.button);
         RunUntil([&] { return Entries(mark).size() >= row.entries.size(); });
         RunFrames(10);
-        EXPECT_EQ(Entries(mark), row.entries) << row.what;
+        EXPECT_EQ(Entries(mark), row.entries) << row.what << ":\n" << Joined(LinesSince(mark));
         if (!row.withServerTime) {
             EXPECT_EQ(server_->Requests().size(), requests) << row.what;
         }
