@@ -359,6 +359,16 @@ TEST_F(NetworkTestTest, ServerButtonsLogTheirTitlesAndReplies) {
     }
 }
 
+// Left as the template leaves it, the download fetches the stand-in's own sample file.
+TEST_F(NetworkTestTest, DefaultAddressDownloadsTheStandinsSampleFile) {
+    Press(screen->startBtn);
+    ASSERT_TRUE(RunUntil([&] { return screen->SliderValue.get()->text() == "100%"; }));
+    const auto served = engine::Files::ReadAll(server_->Root() + "/files/testfiles/sample.mp4");
+    ASSERT_TRUE(served.ok());
+    EXPECT_EQ(served.value().size(), 1u << 20);
+    EXPECT_EQ(engine::Files::ReadAll(DataFile("sample.mp4")).value_or(""), served.value());
+}
+
 class NetworkTestDownload : public NetworkTestTest {
 protected:
     void SetUp() override {
