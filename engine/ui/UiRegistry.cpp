@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -44,6 +45,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<RectMask2D>("RectMask2D");
     ComponentRegistry::Register<ScrollRect>("ScrollRect");
     ComponentRegistry::Register<Scrollbar>("Scrollbar");
+    ComponentRegistry::Register<Slider>("Slider");
     ComponentRegistry::Register<InputField>("InputField");
     ComponentRegistry::Register<Camera>("Camera");
     ComponentRegistry::Register<LineRenderer>("LineRenderer");

@@ -14,7 +14,9 @@
 #include <string>
 
 #include "net/protocol/QovFWSettings.h"
+#include "tools/standin-server/SampleFiles.h"
 #include "tools/standin-server/SdkServer.h"
+#include "tools/standin-server/PlayerServices.h"
 #include "tools/standin-server/SdkService.h"
 #include "tools/standin-server/StandinServer.h"
 
@@ -83,12 +85,19 @@ int main(int argc, char** argv) {
     if (ec) {
         return Usage("cannot use root folder " + root + ": " + ec.message());
     }
+    if (const std::string problem = standin::SeedSampleFiles(root); !problem.empty()) {
+        std::cerr << "standin-server: " << problem << "\n";
+    }
     std::signal(SIGPIPE, SIG_IGN);
 
     standin::StandinServer server({settings.value().Key, root, settings.value().LoginConstant,
                                    settings.value().TimeOffset, timeWindow});
     standin::SdkServer sdk(root, [&server] { return server.Now(); });
     standin::AddSdkService(server, sdk, sdkSettings.value());
+    standin::PlayerServices players(root, [&server] { return server.Now(); });
+    standin::PlayerServices::AddTo(server, players,
+                                   settings.value().正式服服务器名称 + "." + settings.value().正式服服务器域名,
+                                   settings.value().Key);
     const int bound = server.Bind(port);
     if (bound < 0) {
         return Usage("cannot bind 127.0.0.1:" + std::to_string(port));
