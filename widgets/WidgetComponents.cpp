@@ -1,13 +1,16 @@
 #include "widgets/WidgetComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldMetadata.h"
 #include "widgets/FrameAnimator.h"
 #include "widgets/FrameController.h"
 #include "widgets/HollowOutMask.h"
 #include "widgets/ImageWithHole.h"
 #include "widgets/MainScrollView.h"
 #include "widgets/PinchZoom.h"
+#include "widgets/QovRichText.h"
 #include "widgets/ScrollView.h"
+#include "widgets/UIAnimator.h"
 
 void RegisterWidgetComponents() {
     using engine::ComponentRegistry;
@@ -17,5 +20,14 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<widgets::ImageWithHole>("ImageWithHole");
     ComponentRegistry::Register<widgets::MainScrollView>("MainScrollView");
     ComponentRegistry::Register<widgets::PinchZoom>("PinchZoom");
+    ComponentRegistry::Register<widgets::QovRichText>("QovRichText");
     ComponentRegistry::Register<widgets::ScrollView>("ScrollView");
+    ComponentRegistry::Register<widgets::UIAnimator>("UIAnimator");
+
+    using engine::FieldMetadata;
+    FieldMetadata::Register("FrameAnimator", widgets::FrameAnimator::EditorFields());
+    FieldMetadata::Register("ImageWithHole", widgets::ImageWithHole::EditorFields());
+    FieldMetadata::Register("UIAnimator", widgets::UIAnimator::EditorFields());
+    FieldMetadata::Register("UIEffect", widgets::UIAnimator::EffectEditorFields());
+    FieldMetadata::Register("UIAnimatorCallbackType", widgets::UIAnimator::CallbackTypeEditorFields());
 }

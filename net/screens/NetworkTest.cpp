@@ -35,6 +35,11 @@ void Log(const std::string& text) {
     engine::Log::Info(text);
 }
 
+std::string FieldText(const engine::Ref<engine::InputField>& field) {
+    const engine::InputField* f = field.get();
+    return f != nullptr ? f->text() : std::string();
+}
+
 // The last path segment of an address, without its query or fragment.
 std::string FileNameOfUrl(const std::string& url) {
     std::string path = url.substr(0, url.find_first_of("?#"));
@@ -82,6 +87,12 @@ void NetworkTest::Start() {
         {&btnlogser, &NetworkTest::OnServerLogin},
         {&btnGetTime, &NetworkTest::OnServerTime},
         {&btnNickname, &NetworkTest::OnNickname},
+        {&btnuploadpm, &NetworkTest::OnUploadPM},
+        {&btngetpm, &NetworkTest::OnGetPM},
+        {&btnappstore, &NetworkTest::OnAppStore},
+        {&btnGetMail, &NetworkTest::OnGetMail},
+        {&btnLibaoCard, &NetworkTest::OnLibaoCard},
+        {&btngethuodong, &NetworkTest::OnGetHuodong},
         {&startBtn, &NetworkTest::OnClickStartDownload},
         {&pauseBtn, &NetworkTest::OnClickStop},
     };
@@ -96,22 +107,17 @@ void NetworkTest::Start() {
     }
 }
 
-Network::Callback NetworkTest::LogReply() {
-    return [self = self()](bool, const Network::Reply& reply) {
-        if (self.get() != nullptr) {
-            Log(ReplyText(reply));
+Network::Callback NetworkTest::LogReply(std::string title, bool titleOnFailure) {
+    return [self = self(), title = std::move(title), titleOnFailure](bool ok, const Network::Reply& reply) {
+        if (self.get() == nullptr) {
+            return;
         }
+        if (!title.empty() && (ok || titleOnFailure)) {
+            Log(title);
+        }
+        Log(ReplyText(reply));
     };
 }
-
-namespace {
-
-std::string FieldText(const engine::Ref<engine::InputField>& field) {
-    const engine::InputField* f = field.get();
-    return f != nullptr ? f->text() : std::string();
-}
-
-}  // namespace
 
 void NetworkTest::OnLogin() {
     const std::string name = FieldText(userField);
@@ -206,7 +212,58 @@ void NetworkTest::OnNickname() {
         });
 }
 
-void NetworkTest::AfterFirstSave() {}
+void NetworkTest::AfterFirstSave() {
+    net->SetNickname(FieldText(inNickname), [self = self()](bool ok, const Network::Reply& reply) {
+        if (self.get() != nullptr && ok) {
+            Log("创角成功: " + ReplyText(reply));
+        }
+    });
+}
+
+void NetworkTest::OnUploadPM() {
+    // Both boards need the period end from the server time.
+    for (const PMType board : {PMType::Pass, PMType::GroupMatch}) {
+        if (net->week_end == 0) {
+            Log("请先获取服务器时间");
+            continue;
+        }
+        net->UploadPM(static_cast<std::int32_t>(board), 1, net->week_end, LogReply());
+    }
+}
+
+void NetworkTest::OnGetPM() {
+    struct Query {
+        const char* title;
+        PMType board;
+        std::string country, continent;
+    };
+    const Query queries[] = {
+        {"查询国家排行榜", PMType::Pass, net->userdata.country, ""},
+        {"查询七大州排行榜", PMType::Pass, "", net->userdata.continent},
+        {"查询全球排行榜", PMType::Pass, "", ""},
+        {"查询分组赛排行榜", PMType::GroupMatch, "", ""},
+    };
+    for (const Query& q : queries) {
+        net->GetPM(static_cast<std::int32_t>(q.board), q.country, q.continent, LogReply(q.title, true), false, 100, 0);
+    }
+}
+
+void NetworkTest::OnAppStore() {
+    net->JumpToAppStore();
+}
+
+void NetworkTest::OnGetMail() {
+    net->GetMail(0, LogReply("获取邮件内容", false));
+    net->GetNotice(0, LogReply("获取公告内容", false));
+}
+
+void NetworkTest::OnLibaoCard() {
+    net->LibaoCard(FieldText(inLibaoCard), LogReply());
+}
+
+void NetworkTest::OnGetHuodong() {
+    net->GetHuodong(0, LogReply());
+}
 
 void NetworkTest::ShowProgress(double fraction) {
     if (!std::isfinite(fraction)) {

@@ -97,8 +97,9 @@ private:
     void AfterFirstSave();
     // The download's progress on the bar and in the percentage text.
     void ShowProgress(double fraction);
-    // A callback that logs the reply, when this screen still exists.
-    Network::Callback LogReply();
+    // A callback that logs the reply while this screen exists; a title first, when given, on
+    // success (and on failure too when titleOnFailure).
+    Network::Callback LogReply(std::string title = {}, bool titleOnFailure = false);
 
     engine::Ref<NetworkTest> self() { return engine::Ref<NetworkTest>(this); }
 };

@@ -2,6 +2,7 @@
 // download with pause and resume, and the image grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/ui/UiRegistry.h"
 #include "net/CloudBlob.h"
 #include "net/Network.h"
+#include "net/protocol/ErrorCode.h"
 #include "net/protocol/Protocol.h"
 #include "net/screens/NetScreens.h"
 #include "net/screens/NetworkRecord.h"
@@ -94,6 +96,38 @@ protected:
                 }
             }
         }
+        return out;
+    }
+    // What the screen logged from `from` on, one entry per answer, sorted (answers of one press
+    // may arrive in any order): a title line with the reply after it as "title {code=N}", a
+    // reply alone as "{code=N}" ("{errorcode=N}" for an error object), a message alone as itself.
+    std::vector<std::string> Entries(std::size_t from) const {
+        static const std::vector<std::string> titles = {
+            "查询国家排行榜", "查询七大州排行榜", "查询全球排行榜", "查询分组赛排行榜", "获取邮件内容",
+            "获取公告内容",   "请先获取服务器时间", "请先获取服务器列表", "当前区服没有档案"};
+        std::vector<std::string> out;
+        bool titled = false;
+        for (const std::string& l : LinesSince(from)) {
+            if (!l.empty() && l.front() == '{') {
+                const Json reply = Json::parse(l, nullptr, false);
+                std::string shown = "{}";
+                if (reply.contains("code")) {
+                    shown = "{code=" + reply["code"].dump() + "}";
+                } else if (reply.contains("errorcode")) {
+                    shown = "{errorcode=" + reply["errorcode"].dump() + "}";
+                }
+                if (titled) {
+                    out.back() += " " + shown;
+                } else {
+                    out.push_back(shown);
+                }
+                titled = false;
+            } else if (std::find(titles.begin(), titles.end(), l) != titles.end()) {
+                out.push_back(l);
+                titled = true;
+            }
+        }
+        std::sort(out.begin(), out.end());
         return out;
     }
     std::string PauseLabel() const {
@@ -232,11 +266,14 @@ TEST_F(NetworkTestTest, NicknameButtonSavesOnceThenFindsTheSave) {
     net.userdata.savepwd = net.userdata.savepwd.empty() ? "save-secret-4" : net.userdata.savepwd;
     net.storeid = "com.example.saved";
 
+    const std::string nickname = NewName("Nick");
+    Type(screen->inNickname, nickname);
     std::size_t mark = log_.size();
     Press(screen->btnNickname);
-    ASSERT_TRUE(RunUntil([&] { return !Among(mark, {"存档成功:*"}).empty(); }));
-    EXPECT_EQ(Among(mark, {"当前区服没有档案", "存档成功:*"}),
-              (std::vector<std::string>{"当前区服没有档案", "存档成功:*"}));
+    ASSERT_TRUE(RunUntil([&] { return !Among(mark, {"创角成功: *"}).empty(); }));
+    EXPECT_EQ(Among(mark, {"当前区服没有档案", "存档成功:*", "创角成功: *"}),
+              (std::vector<std::string>{"当前区服没有档案", "存档成功:*", "创角成功: *"}));
+    EXPECT_EQ(net.userdata.nickname, nickname);
 
     const Json saves = server_->Requests(kSave);
     ASSERT_EQ(saves.size(), 1u);
@@ -261,7 +298,7 @@ TEST_F(NetworkTestTest, NicknameButtonSavesOnceThenFindsTheSave) {
     Press(screen->btnNickname);
     ASSERT_TRUE(RunUntil([&] { return ReplyLogged(mark, "\"code\":1"); }));
     RunFrames(10);
-    EXPECT_TRUE(Among(mark, {"当前区服没有档案", "存档成功:*"}).empty());
+    EXPECT_TRUE(Among(mark, {"当前区服没有档案", "存档成功:*", "创角成功: *"}).empty());
     EXPECT_EQ(net.storeid, "com.example.kept");
     EXPECT_EQ(net.token, "token-secret-1");
 }
@@ -271,6 +308,48 @@ TEST_F(NetworkTestTest, NicknameButtonBeforeServerLoginLogsTheError) {
     Press(screen->btnNickname);
     EXPECT_TRUE(RunUntil([&] { return ReplyLogged(mark, "\"errorcode\""); }));
     EXPECT_TRUE(Among(mark, {"当前区服没有档案", "存档成功:*"}).empty());
+}
+
+// Buttons of the boards, mail, events and gift codes on a logged-in session: what each press logs.
+TEST_F(NetworkTestTest, ServerButtonsLogTheirTitlesAndReplies) {
+    LogIn(NewName("nt"));
+    Network& net = Network::instance();
+    struct Row {
+        const char* what;
+        engine::Ref<engine::Button> NetworkTest::*button;
+        bool withServerTime;
+        std::vector<std::string> entries;  // sorted
+    };
+    const Row rows[] = {
+        {"uploads without a server time", &NetworkTest::btnuploadpm, false,
+         {"请先获取服务器时间", "请先获取服务器时间"}},
+        {"uploads", &NetworkTest::btnuploadpm, true, {"{code=1}", "{code=1}"}},
+        {"boards", &NetworkTest::btngetpm, true,
+         {"查询七大州排行榜 {code=1}", "查询全球排行榜 {code=1}", "查询分组赛排行榜 {code=1}", "查询国家排行榜 {code=1}"}},
+        {"mail and notices", &NetworkTest::btnGetMail, true, {"获取公告内容 {code=1}", "获取邮件内容 {code=1}"}},
+        {"events (none yet)", &NetworkTest::btngethuodong, true, {"{code=-1}"}},
+        {"unknown gift code", &NetworkTest::btnLibaoCard, true, {"{errorcode=" + std::to_string(ErrorCode::NotExist) + "}"}},
+    };
+    for (const Row& row : rows) {
+        if (row.withServerTime && net.week_end == 0) {
+            Answer time;
+            net.GetServerTime(Into(time));
+            Await(time);
+            ASSERT_GT(net.week_end, 0);
+        } else if (!row.withServerTime) {
+            net.week_end = 0;
+        }
+        Type(screen->inLibaoCard, "NO-SUCH-CODE");
+        const std::size_t mark = log_.size();
+        const std::size_t requests = server_->Requests().size();
+        Press(screen->*row.button);
+        RunUntil([&] { return Entries(mark).size() >= row.entries.size(); });
+        RunFrames(10);
+        EXPECT_EQ(Entries(mark), row.entries) << row.what;
+        if (!row.withServerTime) {
+            EXPECT_EQ(server_->Requests().size(), requests) << row.what;
+        }
+    }
 }
 
 class NetworkTestDownload : public NetworkTestTest {
