@@ -18,6 +18,7 @@ void Gallery::RegisterPages() {
     AddPage("ImageWithHole");
     AddPage<HollowOutMaskDemo>("HollowOutMask", "HollowOutMaskDemo");
     AddPage<SequencerDemo>("Sequencer", "SequencerDemo");
+    AddPage("RichText");
     AddPage<TablesDemo>("Texts", "TablesDemo");
     AddPage("Levels");
 }
