@@ -317,8 +317,15 @@ TEST_F(QovRichTextTest, DebugBoxesOnePerRectangleInOneColourPerLinkTakingNoClick
 
 TEST_F(QovRichTextTest, TheTemplateFieldTurnsTheDebugBoxesOn) {
     RegisterWidgetComponents();
-    for (bool show : {false, true}) {
-        nlohmann::json fields = {{"text", "<a href=u>link</a>"}, {"supportRichText", true}, {"fontSize", 40}};
+    struct Case {
+        bool show;
+        const char* text;
+        std::size_t boxes;
+    };
+    for (const Case& c : {Case{false, "<a href=u>link</a>", 0}, Case{true, "<a href=u>link</a>", 1},
+                          Case{true, "no link mark-up", 0}}) {
+        const bool show = c.show;
+        nlohmann::json fields = {{"text", c.text}, {"supportRichText", true}, {"fontSize", 40}};
         if (show) {
             fields["_showTestBound"] = true;
         }
@@ -333,7 +340,7 @@ TEST_F(QovRichTextTest, TheTemplateFieldTurnsTheDebugBoxesOn) {
         ASSERT_NE(linked, nullptr);
         EXPECT_EQ(linked->showTestBound(), show);
         loop_->Step(0.02);
-        EXPECT_EQ(go->transform()->children().size(), show ? 1u : 0u) << "show " << show;
+        EXPECT_EQ(go->transform()->children().size(), c.boxes) << c.text << ", show " << show;
     }
 }
 
