@@ -16,6 +16,7 @@ FrameAnimator::FrameAnimator(const FrameAnimator& other)
       frameSprites(other.frameSprites),
       播放时长(other.播放时长),
       循环播放(other.循环播放),
+      sp(other.sp),
       img(other.img),
       isStop(other.isStop),
       自动播放(other.自动播放) {}
@@ -102,6 +103,9 @@ void FrameAnimator::SetSprite(const std::shared_ptr<const engine::Sprite>& sprit
     if (engine::Image* image = img.get()) {
         image->SetSprite(sprite);
     }
+    if (engine::SpriteRenderer* renderer = sp.get()) {
+        renderer->SetSprite(sprite);
+    }
 }
 
 void FrameAnimator::Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) {
@@ -129,6 +133,10 @@ void FrameAnimator::Deserialize(const nlohmann::json& fields, engine::TemplateCo
     ctx.Read(fields, "循环播放", 循环播放);
     ctx.Read(fields, "自动播放", 自动播放);
     ctx.Read(fields, "isStop", isStop);
+    ctx.ReadRef(fields, "sp", sp);
+    if (!sp) {
+        sp = engine::Ref<engine::SpriteRenderer>(GetComponent<engine::SpriteRenderer>());
+    }
     ctx.ReadRef(fields, "img", img);
     if (!img) {
         img = engine::Ref<engine::Image>(GetComponent<engine::Image>());
@@ -136,6 +144,7 @@ void FrameAnimator::Deserialize(const nlohmann::json& fields, engine::TemplateCo
 }
 
 void FrameAnimator::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(sp);
     map.Remap(img);
 }
 
