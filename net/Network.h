@@ -12,7 +12,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "net/ActionLog.h"
 #include "net/CloudBlob.h"
+#include "net/PMType.h"
 #include "net/chain/RequestChain.h"
 #include "net/protocol/Json.h"
 #include "net/protocol/Params.h"
@@ -193,6 +195,88 @@ public:
 
     // Reads an app-start answer (also used by GameInit's callback).
     void OnGameInitAnswer(bool ok, const Reply& reply);
+
+    // --- Leaderboards and matches (on the chosen game server; no local login check) ---
+    // Each answers (true, reply) for code 1 and (false, Fail) for code -1 or an unverified reply;
+    // a failed exchange is NoNetwork and any other code Unknown. The rows are the server's.
+    //
+    // Uploads a score for the period ending at `endtime` (server seconds); logs the address
+    // with its values masked.
+    void UploadPM(std::int32_t pmtype, std::int64_t ceng, std::int64_t endtime, const std::string& ext1,
+                  const std::string& ext2, Callback callback);
+    void UploadPM(std::int32_t pmtype, std::int64_t ceng, std::int64_t endtime, const std::string& ext1,
+                  Callback callback);
+    void UploadPM(std::int32_t pmtype, std::int64_t ceng, std::int64_t endtime, Callback callback);
+    // The current board of a country (continent ""), a continent (country "") or the world
+    // (both ""), `count` rows from position `start`.
+    void GetPM(std::int32_t pmtype, const std::string& country, const std::string& continent, Callback callback,
+               bool needsum = false, std::int32_t count = 100, std::int32_t start = 0);
+    // The board of the period that ended at `endtime`.
+    void GetPMHist(std::int32_t pmtype, std::int64_t endtime, const std::string& country,
+                   const std::string& continent, Callback callback, std::int32_t count = 100,
+                   std::int32_t start = 0);
+    // Opponents near the score `ceng`.
+    void GetMatch(std::int32_t pmtype, std::int32_t ceng, const std::string& country, const std::string& continent,
+                  Callback callback, std::int32_t count = 10);
+
+    // --- Mail, notices, events and gift codes ---
+    // The player's mail after `lastid`, texts in `language` ("" : the server's choice): (true,
+    // reply) for every code; an unverified reply is Fail, a failed exchange NoNetwork.
+    void GetMail(std::int64_t lastid, const std::string& language, Callback callback);
+    void GetMail(std::int64_t lastid, Callback callback);
+    // The notices for everybody, answered like GetMail.
+    void GetNotice(std::int64_t lastid, const std::string& language, Callback callback);
+    void GetNotice(std::int64_t lastid, Callback callback);
+    // The current events: (true, reply) for every code; code -1 (nothing new) gains an `info`
+    // text. An unverified reply is Fail.
+    void GetHuodong(std::int64_t last, Callback callback);
+    // Redeems a gift code: (true, reply) for code 1 when the reply echoes this call's `cid` (the
+    // device clock in seconds, without the time offset), else Fail; -2 (used) is Ban, -4
+    // (unknown) NotExist, other codes Unknown.
+    void LibaoCard(const std::string& card_code, Callback callback);
+
+    // --- Nickname, feedback, log upload, orders and store links ---
+    // A purchase order as the order server takes it.
+    struct Order {
+        std::string sdk = "2";
+        std::string scode = "scode";
+        std::string username = "username";
+        std::int64_t setup = 0;
+        std::string channel = "channel";
+        std::string version = "1.0.0";
+        std::string order = "订单号";
+        std::string openid;
+        std::string libaoid = "0";
+        std::string proid;
+
+        // The ten values in declared order joined by "||".
+        std::string ToString() const;
+    };
+
+    // Sets the player's nickname on the chosen game server: code 1 stores it in
+    // userdata.nickname and answers (true, reply); -1 (taken) is Exists, -2 NotExist, an
+    // unverified reply Fail, other codes Unknown; a failed exchange answers as the chain did.
+    void SetNickname(const std::string& nickname, Callback callback);
+    // Sends a feedback message: (true, reply) for code 1, else Fail; a failed exchange NoNetwork.
+    void Feedback(const std::string& adid, const std::string& msg, const std::string& mail, Callback callback);
+    void Feedback(const std::string& adid, const std::string& msg, Callback callback);
+    // Uploads action-log records (in the body, not signed), answered like Feedback. Without a
+    // player id: (false, nothing) at once, nothing sent.
+    void UploadLog(const std::vector<ActionLog>& listLog, Callback callback);
+    // Registers a purchase order: code 1 (true, reply), -1 (already there) Resubmit, an
+    // unverified reply Fail, other codes Unknown.
+    void NewPayOrder(const Order& order, Callback callback);
+    // Opens this app's store page.
+    void JumpToAppStore();
+    // Opens the store page the app-start answer named (storeid); nothing when there is none, or
+    // when it is not a package name (logged).
+    void JumpToUpdate();
+    // Opens the store page of `appPkg` in the store app `marketPkg` through the platform; when
+    // that fails, hands the "market://" address to Application::OpenURL. Nothing in the editor.
+    void RateToOther(const std::string& appPkg, const std::string& marketPkg);
+    // Calls `callback` with the app-start answer now when it came, else when it comes; a later
+    // call replaces a callback still waiting.
+    void GetGameInitState(std::function<void(const GameInitState&)> callback);
 
     bool Pause = false;
     std::string token;

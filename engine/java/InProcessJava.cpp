@@ -129,6 +129,21 @@ JavaValue InProcessJava::GetStaticField(std::string_view className, std::string_
     return members->Get(className, field, descriptor);
 }
 
+JavaValue InProcessJava::NewObject(std::string_view className, std::string_view signature,
+                                   std::span<const JavaValue> args) {
+    auto members = Find(className);
+    if (!members) {
+        throw JavaException("java.lang.ClassNotFoundException", std::string(className));
+    }
+    JavaValue made = members->Call(className, "<init>", signature, args);
+    if (made.kind() != JavaKind::Object || made.isNull()) {
+        throw JavaException("java.lang.InstantiationException",
+                            "the constructor " + std::string(signature) + " of " + std::string(className) +
+                                " made no object");
+    }
+    return JavaValue::Object(made.AsObject(), std::string(className));
+}
+
 const InProcessObject& InProcessJava::Target(const std::shared_ptr<JavaObject>& target,
                                              std::string_view member) {
     if (!target) {

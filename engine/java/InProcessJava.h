@@ -18,7 +18,8 @@ namespace engine {
 
 // Methods and fields of one class or object of the in-process Java side, found as JNI finds
 // them: a method by name and parameter types (the result must be assignable to the one asked
-// for), a field by name and type. Safe to use from several threads.
+// for), a field by name and type. A constructor is the method "<init>" with a void result whose
+// body returns the new object. Safe to use from several threads.
 class InProcessMembers {
 public:
     using Method = std::function<JavaValue(std::span<const JavaValue> args)>;
@@ -76,6 +77,9 @@ public:
                                std::string_view signature, std::span<const JavaValue> args) override;
     JavaValue GetStaticField(std::string_view className, std::string_view field,
                              std::string_view descriptor) override;
+    // Runs the class's method "<init>" of that signature; its body returns the new object.
+    JavaValue NewObject(std::string_view className, std::string_view signature,
+                        std::span<const JavaValue> args) override;
     JavaValue CallMethod(const std::shared_ptr<JavaObject>& target, std::string_view method,
                          std::string_view signature, std::span<const JavaValue> args) override;
     JavaValue GetField(const std::shared_ptr<JavaObject>& target, std::string_view field,

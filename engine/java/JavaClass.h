@@ -31,6 +31,27 @@ public:
             env->CallStaticMethod(name_, method, JavaMethodSignature(list, JavaResult<R>::descriptor), list));
     }
 
+    // A new object made by the constructor that takes these arguments (JNI's NewObject).
+    template <class... A>
+    JavaInstance New(const A&... args) const {
+        const JavaValue values[] = {JavaValue(), ToJava(args)...};
+        std::span<const JavaValue> list(values + 1, sizeof...(A));
+        auto env = JavaEnvironment::Require();
+        return JavaInstance(env->NewObject(name_, JavaMethodSignature(list, "V"), list).AsObject());
+    }
+
+    // A static method whose result is declared with its own class ("android.net.Uri"), found by
+    // that exact type as JNI does (CallStatic<JavaInstance> asks for java.lang.Object).
+    template <class... A>
+    JavaInstance CallStaticObject(std::string_view method, std::string_view resultClass, const A&... args) const {
+        const JavaValue values[] = {JavaValue(), ToJava(args)...};
+        std::span<const JavaValue> list(values + 1, sizeof...(A));
+        auto env = JavaEnvironment::Require();
+        return JavaInstance(
+            env->CallStaticMethod(name_, method, JavaMethodSignature(list, JavaClassDescriptor(resultClass)), list)
+                .AsObject());
+    }
+
     template <class R>
     R GetStatic(std::string_view field) const {
         return JavaResult<R>::From(

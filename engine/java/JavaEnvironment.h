@@ -25,6 +25,10 @@ public:
                                        std::string_view signature, std::span<const JavaValue> args) = 0;
     virtual JavaValue GetStaticField(std::string_view className, std::string_view field,
                                      std::string_view descriptor) = 0;
+    // A new object of the class through its constructor of that signature ("(Ljava/lang/String;)V",
+    // result always V); the object comes back declared as the class.
+    virtual JavaValue NewObject(std::string_view className, std::string_view signature,
+                                std::span<const JavaValue> args) = 0;
     // On a null target these raise java.lang.NullPointerException.
     virtual JavaValue CallMethod(const std::shared_ptr<JavaObject>& target, std::string_view method,
                                  std::string_view signature, std::span<const JavaValue> args) = 0;

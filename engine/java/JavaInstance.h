@@ -22,6 +22,9 @@ public:
 
     bool isNull() const { return object_ == nullptr; }
     const std::shared_ptr<JavaObject>& object() const { return object_; }
+    // The reference as an argument declared as `className`, the parameter type of the method
+    // it is passed to ("android.net.Uri").
+    JavaValue As(std::string className) const { return JavaValue::Object(object_, std::move(className)); }
 
     template <class R = void, class... A>
     R Call(std::string_view method, const A&... args) const {

@@ -81,6 +81,7 @@ std::uint64_t VerumoSdkStandin::callCount() const {
 void VerumoSdkStandin::ClearCalls() {
     std::lock_guard<std::mutex> guard(lock_);
     calls_.clear();
+    intents_.clear();
     callCount_ = 0;
 }
 
@@ -385,6 +386,7 @@ void VerumoSdkStandin::DefinePlatform() {
            [resources](VerumoSdkStandin&, Args) {
                return JavaValue::Object(resources, "android.content.res.Resources");
            });
+    DefineIntents(activity->members());
     java_->DefineClass(engine::kJavaPlayerClass)
         .DefineField("currentActivity", "Landroid/app/Activity;",
                      [activity] { return JavaValue::Object(activity, "android.app.Activity"); });

@@ -16,6 +16,13 @@
 
 namespace standin {
 
+// An intent that the current activity was asked to start.
+struct StartedIntent {
+    std::string action;       // "android.intent.action.VIEW"
+    std::string data;         // the address set with setData, "" without one
+    std::string packageName;  // the app meant to handle it, "" without one
+};
+
 // One call that the stand-in received.
 struct CallRecord {
     std::string className;  // "com.verumo.sdk.VerumoBridge"
@@ -28,7 +35,10 @@ struct CallRecord {
 // The desktop stand-in for the native SDK, on the in-process Java side: the class
 // com.verumo.sdk.VerumoBridge with every static method the game calls, the offerwall class
 // com.verumo.TapjoyBridge, and the few platform objects the game reads (the player class's
-// current activity, its resources, configuration and locale).
+// current activity, its resources, configuration and locale, and the intents and addresses
+// with which the activity starts another app: android.content.Intent, android.net.Uri and the
+// activity's startActivity, which records and logs the intent; list it in failingMethods to
+// play a phone without the app).
 //
 // Calls return at once; listener answers come later, after the configured delay, on the
 // stand-in's own threads, the way the real SDK answers. Every call is recorded and written to
@@ -63,6 +73,9 @@ public:
     std::size_t callLimit() const;
     void SetCallLimit(std::size_t limit);
 
+    // The intents started so far, oldest first (at most callLimit() of them).
+    std::vector<StartedIntent> startedIntents() const;
+
     // Waits until every answer sent so far has been delivered; false on time-out.
     bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
@@ -80,6 +93,8 @@ private:
     void DefineBridge();
     void DefineOfferwall();
     void DefinePlatform();
+    // Intent and Uri, and startActivity on `activity`.
+    void DefineIntents(engine::InProcessMembers& activity);
     void Define(engine::InProcessMembers& members, const std::string& owner, const std::string& name,
                 const std::string& signature, Body body);
     void Record(CallRecord record);
@@ -100,6 +115,7 @@ private:
     mutable std::mutex lock_;
     StandinSettings settings_;
     std::deque<CallRecord> calls_;
+    std::deque<StartedIntent> intents_;
     std::uint64_t callCount_ = 0;
     std::size_t callLimit_ = kDefaultCallLimit;
     std::uint64_t orders_ = 0;

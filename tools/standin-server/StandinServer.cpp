@@ -256,15 +256,20 @@ void StandinServer::AddService(Service service) {
     services_.push_back(std::move(service));
 }
 
-const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& req) const {
+const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& req,
+                                                       const std::string& target) const {
     std::string host = req.get_header_value("Host");
     host = host.substr(0, host.find(':'));
+    const Service* first = nullptr;
     for (const Service& service : services_) {
         if (service.host == host) {
-            return &service;
+            if (service.knows(target)) {
+                return &service;
+            }
+            first = first != nullptr ? first : &service;
         }
     }
-    return nullptr;
+    return first;
 }
 
 void StandinServer::Run() {
@@ -332,6 +337,17 @@ bool StandinServer::TimeAccepted(const VerumoFW::Params& query) const {
     return distance >= 0 && distance <= settings_.timeWindow;
 }
 
+int StandinServer::ServiceControl(const std::string& what, const Pairs& form, std::string& answer) const {
+    for (const Service& service : services_) {
+        if (service.control) {
+            if (const int status = service.control(what, form, answer); status != 0) {
+                return status;
+            }
+        }
+    }
+    return 0;
+}
+
 void StandinServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
     const auto form = ParsePairs(req.body);
     const std::string what = req.path.substr(std::string("/_standin/").size());
@@ -381,6 +397,9 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         res.set_content(answer, kTextType);
     } else if (what == "clock" || what == "account") {
         res.status = 400;
+        res.set_content(answer, kTextType);
+    } else if (const int status = ServiceControl(what, form, answer); status != 0) {
+        res.status = status;
         res.set_content(answer, kTextType);
     } else if (what == "stop") {
         res.set_content("ok", kTextType);
@@ -451,7 +470,7 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         endpoint.reply = R"({"code":1,"update":0})";
         known = true;
     }
-    const Service* service = ServiceFor(req);
+    const Service* service = ServiceFor(req, target);
     const bool served = !known && service != nullptr && service->knows(target);
     known = known || served;
     const std::string host = req.get_header_value("Host");

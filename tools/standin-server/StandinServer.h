@@ -53,7 +53,8 @@ namespace standin {
 // part of the signature.
 //
 // Further servers can share the port (AddService): requests whose Host names one of them are
-// checked and signed with that server's own salt and answered by it.
+// checked and signed with that server's own salt and answered by it. Several services may share
+// a host, each answering its own endpoints, and may add control addresses.
 class StandinServer {
 public:
     using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -66,6 +67,9 @@ public:
         std::function<bool(const std::string& target)> knows;
         // The JSON reply text for a request whose signature was checked.
         std::function<std::string(const std::string& target, const Pairs& query, const Pairs& body)> answer;
+        // Optional: its control addresses under /_standin/; the HTTP status (0: not one of them)
+        // and the answer text.
+        std::function<int(const std::string& what, const Pairs& form, std::string& answer)> control;
     };
     // Wide enough for the zone skew of the client's clock.
     static constexpr std::int64_t kDefaultTimeWindow = 86400;
@@ -121,8 +125,11 @@ private:
     // Sends `reply` signed for the request's time, or plays the scripted fault.
     void Answer(const httplib::Request& req, httplib::Response& res, const std::string& reply,
                 const VerumoFW::Params& query, const Fault* fault, const std::string& salt);
-    // The service for the request's Host, or nullptr.
-    const Service* ServiceFor(const httplib::Request& req) const;
+    // The service for the request's Host that knows `target` (several may share a host), else
+    // the first for that Host, or nullptr.
+    const Service* ServiceFor(const httplib::Request& req, const std::string& target) const;
+    // The status of the services' control address `what` (0 when none has it), with its answer.
+    int ServiceControl(const std::string& what, const Pairs& form, std::string& answer) const;
     // Takes one use of the first fault scripted for `target`; false when there is none.
     bool TakeFault(const std::string& target, Fault& out);
     void Record(VerumoFW::Json record);

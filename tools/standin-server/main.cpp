@@ -15,6 +15,7 @@
 
 #include "net/protocol/QovFWSettings.h"
 #include "tools/standin-server/SdkServer.h"
+#include "tools/standin-server/PlayerServices.h"
 #include "tools/standin-server/SdkService.h"
 #include "tools/standin-server/StandinServer.h"
 
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
                                    settings.value().TimeOffset, timeWindow});
     standin::SdkServer sdk(root, [&server] { return server.Now(); });
     standin::AddSdkService(server, sdk, sdkSettings.value());
+    standin::PlayerServices players(root, [&server] { return server.Now(); });
+    standin::PlayerServices::AddTo(server, players,
+                                   settings.value().正式服服务器名称 + "." + settings.value().正式服服务器域名,
+                                   settings.value().Key);
     const int bound = server.Bind(port);
     if (bound < 0) {
         return Usage("cannot bind 127.0.0.1:" + std::to_string(port));
