@@ -35,6 +35,8 @@ void SceneRegistry::RegisterAppScenes() {
     // The SDK guest login into the game-server login.
     RegisterNetScreens();
     Register("demoLogin", TemplateScene("Prefabs/Dev/demoLogin"));
+    // One button per game-server operation, each result logged.
+    Register("NetworkTest", TemplateScene("Prefabs/Dev/NetworkTest"));
     // The SDK bridge's sample: SDK calls and the SDK server, once.
     RegisterSdkComponents();
     Register("DemoVerumo", TemplateScene("Prefabs/Dev/DemoVerumo"));

@@ -47,7 +47,7 @@ public:
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
     void RemapReferences(const engine::CloneMap& map) override;
 
-    // The bar of the steps (there is no slider widget here; nothing drives it).
+    // The bar of the steps (an image; nothing drives it).
     engine::Ref<engine::Image> progress;
     float timer = 5;
     engine::Ref<engine::Text> txtTips;

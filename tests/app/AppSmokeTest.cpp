@@ -240,7 +240,7 @@ TEST_F(AppSmokeTest, SceneOptionStartsADeveloperScreenOrListsTheScenes) {
     AppRun unknown = RunApp("--headless --frames 1 --scene Nowhere --data-dir " + (dir / "data").string());
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.output.find("there is no scene \"Nowhere\""), std::string::npos) << unknown.output;
-    for (const char* name : {"Main", "SaveFile", "UIEditor"}) {
+    for (const char* name : {"Main", "NetworkTest", "SaveFile", "UIEditor"}) {
         EXPECT_NE(unknown.output.find(name), std::string::npos) << name;
     }
 }

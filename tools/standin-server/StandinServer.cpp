@@ -428,6 +428,7 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
                    {"target", RecordText(target)},
                    {"url", RecordText(req.target)},
                    {"range", RecordText(req.get_header_value("Range"))},
+                   {"host", RecordText(req.get_header_value("Host"))},
                    {"body", RecordText(req.body)}};
     Json query = Json::object();
     for (const auto& [k, v] : pairs) {

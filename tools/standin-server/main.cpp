@@ -14,6 +14,7 @@
 #include <string>
 
 #include "net/protocol/QovFWSettings.h"
+#include "tools/standin-server/SampleFiles.h"
 #include "tools/standin-server/SdkServer.h"
 #include "tools/standin-server/PlayerServices.h"
 #include "tools/standin-server/SdkService.h"
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(root + "/files", ec);
     if (ec) {
         return Usage("cannot use root folder " + root + ": " + ec.message());
+    }
+    if (const std::string problem = standin::SeedSampleFiles(root); !problem.empty()) {
+        std::cerr << "standin-server: " << problem << "\n";
     }
     std::signal(SIGPIPE, SIG_IGN);
 

@@ -210,3 +210,42 @@ TEST(JavaValueTest, WrongKindReadsRaiseClassCast) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JavaCallTest, ObjectsAreMadeByTheConstructorOfTheirArgumentTypes) {
+    std::vector<std::string> made;
+    auto& point = java->DefineClass("com.example.Point");
+    point.DefineMethod("<init>", "()V", [&made](std::span<const JavaValue>) {
+        made.push_back("()");
+        return JavaValue::Object(std::make_shared<engine::InProcessObject>("com.example.Point"), "java.lang.Object");
+    });
+    point.DefineMethod("<init>", "(ILjava/lang/String;)V", [&made](std::span<const JavaValue> a) {
+        made.push_back("(" + a[0].ToString() + ", " + a[1].ToString() + ")");
+        return JavaValue::Object(std::make_shared<engine::InProcessObject>("com.example.Point"), "java.lang.Object");
+    });
+    point.DefineMethod("parse", "(Ljava/lang/String;)Lcom/example/Point;", [](std::span<const JavaValue>) {
+        return JavaValue::Object(std::make_shared<engine::InProcessObject>("com.example.Point"), "com.example.Point");
+    });
+
+    const JavaClass cls("com.example.Point");
+    EXPECT_FALSE(cls.New().isNull());
+    EXPECT_FALSE(cls.New(std::int32_t{3}, "p").isNull());
+    EXPECT_EQ(made, (std::vector<std::string>{"()", "(3, \"p\")"}));
+    // A made object passes on declared as the parameter type it is given for.
+    const auto parsed = cls.CallStaticObject("parse", "com.example.Point", "1,2");
+    EXPECT_EQ(parsed.As("com.example.Point").Descriptor(), "Lcom/example/Point;");
+    EXPECT_EQ(parsed.As("com.example.Point").AsObject(), parsed.object());
+
+    // No constructor of those types, no class, or a constructor that makes nothing: Java failures.
+    EXPECT_THROW((void)cls.New(true), JavaException);
+    EXPECT_THROW((void)JavaClass("com.example.Missing").New(), JavaException);
+    java->DefineClass("com.example.Broken").DefineMethod("<init>", "()V", [](std::span<const JavaValue>) {
+        return JavaValue();
+    });
+    EXPECT_THROW((void)JavaClass("com.example.Broken").New(), JavaException);
+    JavaEnvironment::SetCurrent(nullptr);
+    EXPECT_THROW((void)cls.New(), JavaException);
+}
+
+}  // namespace
