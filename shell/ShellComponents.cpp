@@ -1,6 +1,7 @@
 #include "shell/ShellComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Messages.h"
 #include "shell/AniCoin.h"
 #include "shell/AnimatorEvent.h"
 #include "shell/AudioManager.h"
@@ -25,5 +26,7 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<UniversalToggle>("UniversalToggle");
     ComponentRegistry::Register<UGUIEventListener>("UGUIEventListener");
     ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
+    // Raised by an event at the end of the object's animation clip.
+    engine::Messages::Register<AnimatorEvent>("EndOfGuessing", &AnimatorEvent::EndOfGuessing);
     ComponentRegistry::Register<AniCoin>("AniCoin");
 }

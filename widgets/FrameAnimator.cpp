@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "widgets/EditorReadOnlyAttribute.h"
 #include "widgets/FrameController.h"
 
 namespace widgets {
@@ -124,12 +125,8 @@ void FrameAnimator::Deserialize(const nlohmann::json& fields, engine::TemplateCo
             }
         }
     }
-    if (ctx.Read(fields, "播放时长", 播放时长) && !(播放时长 >= kMinDuration && 播放时长 <= kMaxDuration)) {
-        const float held = 播放时长 > kMaxDuration ? kMaxDuration : kMinDuration;
-        engine::Log::Warning(ctx.sourceName() + ": FrameAnimator.播放时长 " + std::to_string(播放时长) +
-                             " lies outside 0..10 and is taken as " + std::to_string(held));
-        播放时长 = held;
-    }
+    // The template loader has held it within its editor range.
+    ctx.Read(fields, "播放时长", 播放时长);
     ctx.Read(fields, "循环播放", 循环播放);
     ctx.Read(fields, "自动播放", 自动播放);
     ctx.Read(fields, "isStop", isStop);
@@ -141,6 +138,18 @@ void FrameAnimator::Deserialize(const nlohmann::json& fields, engine::TemplateCo
     if (!img) {
         img = engine::Ref<engine::Image>(GetComponent<engine::Image>());
     }
+}
+
+std::vector<engine::FieldInfo> FrameAnimator::EditorFields() {
+    return {
+        {.name = "frameSprites"},
+        {.name = "播放时长", .range = engine::FieldRange{kMinDuration, kMaxDuration}},
+        {.name = "循环播放"},
+        {.name = "sp"},
+        {.name = "img"},
+        {.name = "isStop", .attributes = {EditorReadOnlyAttribute::Marker()}},
+        {.name = "自动播放"},
+    };
 }
 
 void FrameAnimator::RemapReferences(const engine::CloneMap& map) {

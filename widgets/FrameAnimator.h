@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldMetadata.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -49,6 +50,9 @@ public:
     // Position, for callers and tests: the frame shown next and the time gathered towards it.
     int frameIndex() const { return frameIndex_; }
     float curFrameTime() const { return curFrameTime_; }
+
+    // The editor's table of the fields: the range of 播放时长, isStop read-only.
+    static std::vector<engine::FieldInfo> EditorFields();
 
     // Fields: frameSprites (list of sprite references, "Atlas/AniCoin:1"), 播放时长 (seconds,
     // held within 0..10), 循环播放, 自动播放, isStop, sp and img (references to objects with a

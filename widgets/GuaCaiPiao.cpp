@@ -184,12 +184,23 @@ void GuaCaiPiao::Deserialize(const nlohmann::json& fields, engine::TemplateConte
     if (ctx.Read(fields, "renderMaterial", path)) {
         renderMaterial = engine::Material::Load(path);
     }
-    if (ctx.Read(fields, "brushWidth", brushWidth) && !(brushWidth >= kMinBrushWidth && brushWidth <= kMaxBrushWidth)) {
-        const float held = brushWidth > kMaxBrushWidth ? kMaxBrushWidth : kMinBrushWidth;
-        engine::Log::Warning(ctx.sourceName() + ": GuaCaiPiao.brushWidth " + std::to_string(brushWidth) +
-                             " lies outside 0.1..5 and is taken as " + std::to_string(held));
-        brushWidth = held;
-    }
+    // The template loader has held it within its editor range.
+    ctx.Read(fields, "brushWidth", brushWidth);
+}
+
+std::vector<engine::FieldInfo> GuaCaiPiao::EditorFields() {
+    return {
+        {.name = "rtCamera"},
+        {.name = "renderTexture", .hidden = true},
+        {.name = "currentRT"},
+        {.name = "previrousRT"},
+        {.name = "blitMaterial"},
+        {.name = "renderMaterial"},
+        {.name = "lineBrush"},
+        {.name = "brushWidth", .range = engine::FieldRange{kMinBrushWidth, kMaxBrushWidth}},
+        {.name = "prePos", .hidden = true},
+        {.name = "linePosArr", .hidden = true},
+    };
 }
 
 void GuaCaiPiao::RemapReferences(const engine::CloneMap& map) {

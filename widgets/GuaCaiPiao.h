@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldMetadata.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Camera.h"
@@ -51,9 +53,11 @@ public:
 
     // Fields: rtCamera, lineBrush (references to objects with a Camera / LineRenderer), currentRT,
     // previrousRT (render target asset paths), blitMaterial, renderMaterial (material asset
-    // paths), brushWidth (held within 0.1..5 with a warning).
+    // paths), brushWidth (the template loader holds it within 0.1..5, with a warning).
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
     void RemapReferences(const engine::CloneMap& map) override;
+    // The editor's field table (brushWidth's range; the private fields hidden).
+    static std::vector<engine::FieldInfo> EditorFields();
 
 protected:
     void Start() override;

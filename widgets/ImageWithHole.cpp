@@ -153,13 +153,17 @@ void ImageWithHole::Deserialize(const nlohmann::json& fields, engine::TemplateCo
     ctx.Read(fields, "Height", Height);
     ctx.Read(fields, "Width", Width);
     ctx.Read(fields, "Radius", Radius);
-    if (ctx.Read(fields, "TriangleNum", TriangleNum) &&
-        (TriangleNum < kMinTriangleNum || TriangleNum > kMaxTriangleNum)) {
-        const int held = std::clamp(TriangleNum, kMinTriangleNum, kMaxTriangleNum);
-        engine::Log::Warning(ctx.sourceName() + ": ImageWithHole.TriangleNum " + std::to_string(TriangleNum) +
-                             " lies outside 1..20 and is taken as " + std::to_string(held));
-        TriangleNum = held;
-    }
+    ctx.Read(fields, "TriangleNum", TriangleNum);
+}
+
+std::vector<engine::FieldInfo> ImageWithHole::EditorFields() {
+    return {
+        {.name = "Center"},
+        {.name = "Height"},
+        {.name = "Width"},
+        {.name = "Radius"},
+        {.name = "TriangleNum", .range = engine::FieldRange{kMinTriangleNum, kMaxTriangleNum}},
+    };
 }
 
 }  // namespace widgets

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
+#include "engine/core/FieldMetadata.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -36,8 +38,11 @@ public:
 
     void OnPopulateMesh(engine::VertexHelper& vh) override;
 
+    // The editor's table of the fields: the range of TriangleNum.
+    static std::vector<engine::FieldInfo> EditorFields();
+
     // Fields (besides the image's): Center, Height, Width, Radius, TriangleNum (held within
-    // 1..20, with a warning).
+    // 1..20 by the template loader, with a warning).
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "widgets/WidgetComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldMetadata.h"
 #include "widgets/FrameAnimator.h"
 #include "widgets/FrameController.h"
 #include "widgets/GuaCaiPiao.h"
@@ -12,6 +13,7 @@
 #include "widgets/Poly.h"
 #include "widgets/ScratchShaders.h"
 #include "widgets/ScrollView.h"
+#include "widgets/UIAnimator.h"
 
 void RegisterWidgetComponents() {
     using engine::ComponentRegistry;
@@ -25,5 +27,14 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<widgets::PinchZoom>("PinchZoom");
     ComponentRegistry::Register<widgets::poly>("poly");
     ComponentRegistry::Register<widgets::ScrollView>("ScrollView");
+    ComponentRegistry::Register<widgets::UIAnimator>("UIAnimator");
     widgets::RegisterScratchShaders();
+
+    using engine::FieldMetadata;
+    FieldMetadata::Register("FrameAnimator", widgets::FrameAnimator::EditorFields());
+    FieldMetadata::Register("GuaCaiPiao", widgets::GuaCaiPiao::EditorFields());
+    FieldMetadata::Register("ImageWithHole", widgets::ImageWithHole::EditorFields());
+    FieldMetadata::Register("UIAnimator", widgets::UIAnimator::EditorFields());
+    FieldMetadata::Register("UIEffect", widgets::UIAnimator::EffectEditorFields());
+    FieldMetadata::Register("UIAnimatorCallbackType", widgets::UIAnimator::CallbackTypeEditorFields());
 }

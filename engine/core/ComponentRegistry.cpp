@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/core/FieldMetadata.h"
+#include "engine/core/Template.h"
 
 namespace engine {
 
@@ -54,13 +56,16 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
 
 void ComponentRegistry::Read(std::string_view name, Component& comp, const nlohmann::json& fields,
                              TemplateContext& ctx) {
+    // Values outside the editor's range of their field are held within it first.
+    nlohmann::json held;
+    const nlohmann::json& use = FieldMetadata::HoldRanges(name, fields, ctx.sourceName(), held) ? held : fields;
     auto& t = T();
     auto it = t.byName.find(name);
     if (it != t.byName.end() && it->second.reader) {
-        it->second.reader(comp, fields, ctx);
+        it->second.reader(comp, use, ctx);
         return;
     }
-    comp.Deserialize(fields, ctx);
+    comp.Deserialize(use, ctx);
 }
 
 std::string_view ComponentRegistry::NameOf(const Component& comp) {

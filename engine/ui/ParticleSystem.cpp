@@ -1,9 +1,12 @@
 #include "engine/ui/ParticleSystem.h"
 
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -25,6 +28,7 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
 
 void ParticleSystem::Awake() {
     if (playOnAwake) {
+        Restart();
         playing_ = true;
         emitting_ = true;
     }
@@ -33,7 +37,7 @@ void ParticleSystem::Awake() {
 void ParticleSystem::Play(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& p) {
         if (!p.playing_ || !p.emitting_) {
-            p.time_ = 0.0f;
+            p.Restart();
         }
         p.playing_ = true;
         p.emitting_ = true;
@@ -60,6 +64,12 @@ void ParticleSystem::Clear(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
 }
 
+void ParticleSystem::Restart() {
+    time_ = 0.0f;
+    rng_ = useAutoRandomSeed ? static_cast<std::uint32_t>(Random::Range(0, std::numeric_limits<int>::max()))
+                             : randomSeed;
+}
+
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         EmitOne();
@@ -71,8 +81,8 @@ void ParticleSystem::EmitOne() {
         return;
     }
     // A small deterministic generator keeps runs reproducible.
-    seed_ = seed_ * 1664525u + 1013904223u;
-    float r = static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
+    rng_ = rng_ * 1664525u + 1013904223u;
+    float r = static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
     float angle = (r * 2.0f - 1.0f) * shapeAngle * 0.017453292f;
     Vector3 up = transform()->TransformDirection({0, 1, 0});
     Vector3 dir{up.x * std::cos(angle) - up.y * std::sin(angle),
@@ -152,6 +162,15 @@ void ParticleSystem::Deserialize(const nlohmann::json& fields, TemplateContext& 
     ctx.Read(fields, "maxParticles", maxParticles);
     ctx.Read(fields, "gravity", gravity);
     ctx.Read(fields, "shapeAngle", shapeAngle);
+    ctx.Read(fields, "useAutoRandomSeed", useAutoRandomSeed);
+    if (double seed = 0.0; ctx.Read(fields, "randomSeed", seed)) {
+        if (seed >= 0.0 && seed <= static_cast<double>(std::numeric_limits<std::uint32_t>::max()) &&
+            seed == std::floor(seed)) {
+            randomSeed = static_cast<std::uint32_t>(seed);
+        } else {
+            Log::Error(ctx.sourceName() + ": ParticleSystem.randomSeed must be a whole number from 0 to 4294967295");
+        }
+    }
     std::string s;
     if (ctx.Read(fields, "sprite", s)) {
         sprite = Image::LoadSpriteRef(s, ctx.sourceName());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,11 @@ public:
     float gravity = 0.0f;      // world units per second squared, downwards
     float shapeAngle = 25.0f;  // degrees of spread on each side of up
     std::shared_ptr<const Sprite> sprite;
+    // The seed of the emission's random sequence, taken each time emission starts from the
+    // beginning: a fresh one from the engine's generator when useAutoRandomSeed is set, else
+    // randomSeed, so that a fixed-seed system shows the same particles on every playback.
+    bool useAutoRandomSeed = true;
+    std::uint32_t randomSeed = 0;
 
     // Advances the simulation (the per-frame step calls it with the frame time).
     void Simulate(float seconds);
@@ -70,6 +76,8 @@ private:
     template <class F>
     void ForEach(bool withChildren, F&& f);
     void EmitOne();
+    // Emission starts from the beginning: a new random sequence.
+    void Restart();
 
     std::vector<Particle> particles_;
     bool playing_ = false;
@@ -77,7 +85,7 @@ private:
     bool paused_ = false;
     float time_ = 0.0f;
     float emitDebt_ = 0.0f;
-    unsigned seed_ = 12345;
+    std::uint32_t rng_ = 12345;
 };
 
 }  // namespace engine

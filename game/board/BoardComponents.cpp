@@ -1,6 +1,8 @@
 #include "game/board/BoardComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldMetadata.h"
+#include "engine/core/Messages.h"
 #include "game/board/AniEvent.h"
 #include "game/board/CapsuleCollision2D.h"
 #include "game/board/DrawColliderLine.h"
@@ -12,6 +14,7 @@
 
 void RegisterBoardComponents() {
     engine::ComponentRegistry::Register<PipeAttribute>("PipeAttribute");
+    engine::FieldMetadata::Register("PipeAttribute", PipeAttribute::EditorFields());
     engine::ComponentRegistry::Register<ItemDrags>("ItemDrags");
     engine::ComponentRegistry::Register<GameContent>("GameContent");
     engine::ComponentRegistry::Register<UIGameTips>("UIGameTips");
@@ -19,4 +22,5 @@ void RegisterBoardComponents() {
     engine::ComponentRegistry::Register<PhysicalCollision>("PhysicalCollision");
     engine::ComponentRegistry::Register<DrawColliderLine>("DrawColliderLine");
     engine::ComponentRegistry::Register<AniEvent>("AniEvent");
+    engine::Messages::Register<AniEvent>("Play", &AniEvent::Play);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/level/PipePiece.h"
+#include "widgets/EditorReadOnlyAttribute.h"
 
 namespace {
 
@@ -86,6 +87,23 @@ void PipeAttribute::Deserialize(const nlohmann::json& fields, engine::TemplateCo
     ctx.ReadRef(fields, "imgKuang", imgKuang);
     ctx.ReadRef(fields, "imgPipe", imgPipe);
     ctx.ReadRef(fields, "imgPoint", imgPoint);
+}
+
+std::vector<engine::FieldInfo> PipeAttribute::EditorFields() {
+    const auto readOnly = widgets::EditorReadOnlyAttribute::Marker();
+    return {
+        {.name = "color"},
+        {.name = "pipeType"},
+        {.name = "pipeDir"},
+        {.name = "row", .attributes = {readOnly}},
+        {.name = "col", .attributes = {readOnly}},
+        {.name = "indexid", .attributes = {readOnly}},
+        {.name = "tipsLineNum"},
+        {.name = "imgBg", .attributes = {readOnly}},
+        {.name = "imgKuang", .attributes = {readOnly}},
+        {.name = "imgPipe", .attributes = {readOnly}},
+        {.name = "imgPoint", .attributes = {readOnly}},
+    };
 }
 
 void PipeAttribute::RemapReferences(const engine::CloneMap& map) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldMetadata.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Image.h"
@@ -34,6 +36,9 @@ public:
     // The sprite colour word + suffix ("red" + "_bg"); null when the atlas or the sprite is missing.
     static std::shared_ptr<const engine::Sprite> ColourSprite(const engine::SpriteAtlas* atlas, int colour,
                                                               const char* suffix);
+
+    // The editor's table of the fields: the seven cell fields the board fills are read-only.
+    static std::vector<engine::FieldInfo> EditorFields();
 
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
     void RemapReferences(const engine::CloneMap& map) override;

@@ -220,6 +220,28 @@ TEST_F(ButtonsTest, AnimatorEventCallsWhatIsSet) {
     EXPECT_EQ(seen, (std::vector<std::string>{"right", "done"}));
 }
 
+// The relay as screens use it: the end event of its object's clip, saved in the template, calls it.
+TEST_F(ButtonsTest, AnimatorEventIsCalledByTheEndEventOfItsObjectsClip) {
+    engine::GameObject* go = engine::Object::Instantiate("Prefabs/Effects/GuessMark");
+    ASSERT_NE(go, nullptr);
+    auto* relay = go->GetComponent<AnimatorEvent>();
+    ASSERT_NE(relay, nullptr);
+    std::vector<std::string> seen;
+    relay->SetData([&](bool right) { seen.push_back(right ? "right" : "wrong"); }, false);
+    relay->SetData([&] { seen.push_back("done"); });
+    for (int i = 0; i < 47; ++i) {
+        Frame(1.0 / 64);
+    }
+    EXPECT_TRUE(seen.empty()) << "the event lies at the clip's end, 0.75 s";
+    Frame(1.0 / 64);
+    EXPECT_EQ(seen, (std::vector<std::string>{"wrong", "done"}));
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
+    for (int i = 0; i < 64; ++i) {
+        Frame(1.0 / 64);
+    }
+    EXPECT_EQ(seen.size(), 2u) << "once per playback";
+}
+
 TEST_F(ButtonsTest, AniCoinCyclesNineFramesAndGoesOnAfterAPause) {
     engine::GameObject* go = engine::GameObject::Create("Coin");
     go->AddComponent<engine::RectTransform>();

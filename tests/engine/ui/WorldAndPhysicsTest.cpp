@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestUtil.h"
+#include "engine/base/Random.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/ui/ParticleSystem.h"
@@ -109,6 +110,39 @@ TEST_F(WorldTest, ParticlesEmitAtTheirRateAndDieAfterTheirLifetime) {
     ps->Emit(3);
     ps->Stop(true, ParticleSystem::StopBehavior::StopEmittingAndClear);
     EXPECT_EQ(ps->particleCount(), 0);
+}
+
+// The directions of the particles of one playback of a second.
+std::vector<float> Playback(ParticleSystem& ps) {
+    ps.Stop(true, ParticleSystem::StopBehavior::StopEmittingAndClear);
+    ps.Play();
+    for (int i = 0; i < 10; ++i) {
+        ps.Simulate(0.1f);
+    }
+    std::vector<float> out;
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+        out.push_back(p.velocity.x);
+    }
+    return out;
+}
+
+TEST_F(WorldTest, AFixedSeedRepeatsItsParticlesAndAnAutomaticSeedDrawsANewSequence) {
+    auto* ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    ps->shapeAngle = 60;
+    ps->useAutoRandomSeed = false;
+    ps->randomSeed = 42;
+    const std::vector<float> first = Playback(*ps);
+    ASSERT_EQ(first.size(), 10u);
+    EXPECT_EQ(Playback(*ps), first);
+    ps->randomSeed = 43;
+    EXPECT_NE(Playback(*ps), first);
+
+    ps->useAutoRandomSeed = true;
+    Random::InitState(7);
+    const std::vector<float> drawn = Playback(*ps);
+    EXPECT_NE(Playback(*ps), drawn);
+    Random::InitState(7);
+    EXPECT_EQ(Playback(*ps), drawn) << "drawn from the engine's generator";
 }
 
 // Logs contact events as "object:kind:other".

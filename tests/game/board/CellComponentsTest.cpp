@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/FieldMetadata.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "game/board/ItemDrags.h"
 #include "game/board/PipeAttribute.h"
 #include "tests/game/board/BoardTestSupport.h"
+#include "widgets/EditorReadOnlyAttribute.h"
 
 namespace {
 
@@ -40,6 +42,26 @@ TEST_F(CellComponentsTest, TheCellTemplateCarriesItsFourImagesInOrder) {
               cell->transform()->GetChild(PipeAttribute::kPointChildIndex)->GetComponent<engine::Image>());
     EXPECT_NE(cell->GetComponent<ItemDrags>(), nullptr);
     EXPECT_EQ(cell->GetComponent<ItemDrags>()->imgSelf.get(), cell->GetComponent<engine::Image>());
+}
+
+// The board fills the grid position and the four images: the editor shows them read-only, while
+// the cell template, which sets the images, still loads them.
+TEST_F(CellComponentsTest, TheSevenCellFieldsTheBoardFillsAreReadOnlyAndTheTemplateStillSetsThem) {
+    PipeAttribute* cell = MakeCell();
+    ASSERT_NE(cell, nullptr);
+    const std::vector<engine::FieldInfo>* table = engine::FieldMetadata::Of("PipeAttribute");
+    ASSERT_NE(table, nullptr);
+    std::vector<std::string> readOnly;
+    for (const engine::FieldInfo& info : *table) {
+        if (info.Has<widgets::EditorReadOnlyAttribute>()) {
+            readOnly.push_back(info.name);
+        }
+    }
+    EXPECT_THAT(readOnly, ElementsAre("row", "col", "indexid", "imgBg", "imgKuang", "imgPipe", "imgPoint"));
+    for (int i = 0; i < 4; ++i) {
+        const engine::Ref<engine::Image>* field[] = {&cell->imgBg, &cell->imgKuang, &cell->imgPipe, &cell->imgPoint};
+        EXPECT_EQ(field[i]->get(), cell->transform()->GetChild(i)->GetComponent<engine::Image>()) << i;
+    }
 }
 
 TEST_F(CellComponentsTest, ResetBlockHidesAndClearsAndRefreshPointOnlyHides) {
