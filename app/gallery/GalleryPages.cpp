@@ -4,6 +4,7 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/HollowOutMaskDemo.h"
 #include "app/gallery/PinchZoomDemo.h"
+#include "app/gallery/ScratchCardDemo.h"
 #include "app/gallery/ScrollViewDemo.h"
 #include "app/gallery/TablesDemo.h"
 
@@ -16,6 +17,7 @@ void Gallery::RegisterPages() {
     AddPage<FrameAnimatorDemo>("FrameAnimation", "FrameAnimatorDemo");
     AddPage("ImageWithHole");
     AddPage<HollowOutMaskDemo>("HollowOutMask", "HollowOutMaskDemo");
+    AddPage<ScratchCardDemo>("ScratchCard", "ScratchCardDemo");
     AddPage<TablesDemo>("Texts", "TablesDemo");
     AddPage("Levels");
 }

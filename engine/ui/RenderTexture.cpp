@@ -178,6 +178,15 @@ void RenderTexture::FillTexturedQuad(const std::array<Vector2, 4>& q, const std:
     Commit();
 }
 
+namespace {
+
+// 0..1 to 0..255, nearest (a full-target pass converts every pixel: no library rounding call).
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
 void RenderTexture::Shade(const std::function<Color(int x, int y, Color present)>& shade) {
     constexpr float k = 1.0f / 255.0f;
     const int w = width();
@@ -185,11 +194,11 @@ void RenderTexture::Shade(const std::function<Color(int x, int y, Color present)
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * w + x) * 4];
-            const Color32 c = ToColor32(shade(x, y, Color{p[0] * k, p[1] * k, p[2] * k, p[3] * k}));
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
+            const Color c = shade(x, y, Color{p[0] * k, p[1] * k, p[2] * k, p[3] * k});
+            p[0] = ToByte(c.r);
+            p[1] = ToByte(c.g);
+            p[2] = ToByte(c.b);
+            p[3] = ToByte(c.a);
         }
     }
     Commit();

@@ -1,7 +1,5 @@
 #include "engine/ui/Shader.h"
 
-#include <algorithm>
-#include <cmath>
 #include <map>
 
 namespace engine {
@@ -10,19 +8,9 @@ TextureSampler::TextureSampler(std::shared_ptr<const Texture> texture) : texture
     if (texture_) {
         pixels_ = texture_->pixels().data();
         width_ = texture_->width();
-        height_ = texture_->height();
+        widthF_ = static_cast<float>(width_);
+        heightF_ = static_cast<float>(texture_->height());
     }
-}
-
-Color TextureSampler::Sample(Vector2 uv) const {
-    if (pixels_ == nullptr) {
-        return Color::clear();
-    }
-    const int x = std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width_))), 0, width_ - 1);
-    const int row = std::clamp(static_cast<int>(std::floor((1.0f - uv.y) * static_cast<float>(height_))), 0, height_ - 1);
-    const std::uint8_t* p = pixels_ + (static_cast<size_t>(row) * width_ + x) * 4;
-    constexpr float k = 1.0f / 255.0f;
-    return {p[0] * k, p[1] * k, p[2] * k, p[3] * k};
 }
 
 Shader::Shader(std::string name, Binder binder) : name_(std::move(name)), binder_(std::move(binder)) {}

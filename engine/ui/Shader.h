@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,14 +31,25 @@ struct Fragment {
 class TextureSampler {
 public:
     explicit TextureSampler(std::shared_ptr<const Texture> texture);
-    Color Sample(Vector2 uv) const;
+    Color Sample(Vector2 uv) const {
+        if (pixels_ == nullptr) {
+            return Color::clear();
+        }
+        // Clamped as floats first: the conversion of an out-of-range float is undefined.
+        const float fx = std::clamp(uv.x * widthF_, 0.0f, widthF_ - 1.0f);
+        const float fy = std::clamp((1.0f - uv.y) * heightF_, 0.0f, heightF_ - 1.0f);
+        const std::uint8_t* p = pixels_ + (static_cast<size_t>(fy) * static_cast<size_t>(width_) + static_cast<size_t>(fx)) * 4;
+        constexpr float k = 1.0f / 255.0f;
+        return {p[0] * k, p[1] * k, p[2] * k, p[3] * k};
+    }
     bool empty() const { return pixels_ == nullptr; }
 
 private:
     std::shared_ptr<const Texture> texture_;
     const std::uint8_t* pixels_ = nullptr;
     int width_ = 0;
-    int height_ = 0;
+    float widthF_ = 0.0f;
+    float heightF_ = 0.0f;
 };
 
 // A shader that runs on the CPU. Binding it to a material and a main texture once per pass

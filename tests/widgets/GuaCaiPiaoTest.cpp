@@ -7,6 +7,7 @@
 #include "../engine/ui/UiTestUtil.h"
 #include "engine/base/Log.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/LineRenderer.h"
@@ -343,6 +344,46 @@ TEST_F(GuaCaiPiaoTest, MaskControllerFeedsPressDragAndRelease) {
     send(engine::InputEvent::Type::MouseUp, Screen(1.0f, -1.0f));
     loop_->Step(1.0f / 60.0f);
     EXPECT_EQ(card->prePos(), GuaCaiPiao::kNoPoint);
+}
+
+TEST_F(GuaCaiPiaoTest, TemplateFieldsNameTheSceneAssetsAndHoldTheBrushWidth) {
+    std::vector<std::string> warnings;
+    const int hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Warning) {
+            warnings.push_back(text);
+        }
+    });
+    const char* json = R"({
+      "name": "Scratch",
+      "children": [
+        {"name": "Paint", "components": [{"type": "Camera", "fields": {"targetTexture": "RenderTextures/ScratchMask"}}]},
+        {"name": "Brush", "layer": 8, "components": [{"type": "LineRenderer"}]},
+        {"name": "Card", "components": [{"type": "GuaCaiPiao", "fields": {
+          "rtCamera": {"ref": "Paint"}, "lineBrush": {"ref": "Brush"},
+          "currentRT": "RenderTextures/ScratchStroke", "previrousRT": "RenderTextures/ScratchPreviousStroke",
+          "blitMaterial": "Materials/ScratchComposite", "renderMaterial": "Materials/ScratchCover",
+          "brushWidth": 9}}]}
+      ]
+    })";
+    engine::LoadResult<engine::Template> tpl = engine::Template::Parse(json, "test");
+    ASSERT_TRUE(tpl) << tpl.error();
+    engine::GameObject* root = engine::Object::Instantiate(*tpl, nullptr);
+    ASSERT_NE(root, nullptr);
+    engine::Log::DeliverPending();
+    engine::Log::RemoveHook(hook);
+    const auto* made = root->GetComponentInChildren<GuaCaiPiao>();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->brushWidth, GuaCaiPiao::kMaxBrushWidth);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("brushWidth"), std::string::npos);
+    ASSERT_NE(made->rtCamera.get(), nullptr);
+    EXPECT_EQ(made->rtCamera->targetTexture(), engine::RenderTexture::Load("RenderTextures/ScratchMask"));
+    EXPECT_EQ(made->lineBrush->gameObject()->layer(), 8);
+    ASSERT_NE(made->currentRT, nullptr);
+    EXPECT_NE(made->currentRT, made->previrousRT);
+    EXPECT_EQ(made->blitMaterial->shader()->name(), "Scratch/Composite");
+    EXPECT_EQ(made->renderMaterial->shader()->name(), "Scratch/Cover");
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
