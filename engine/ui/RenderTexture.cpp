@@ -56,21 +56,23 @@ void RenderTexture::Blend(int x, int y, Color32 c) {
     p[3] = static_cast<std::uint8_t>(std::clamp(std::lround(outA * 255.0f), 0L, 255L));
 }
 
+RenderTexture::Box RenderTexture::PixelBox(const Vector2* points, size_t count) const {
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+    }
+    return {std::max(0, static_cast<int>(std::floor(minX))), std::min(width() - 1, static_cast<int>(std::ceil(maxX))),
+            std::max(0, static_cast<int>(std::floor(minY))), std::min(height() - 1, static_cast<int>(std::ceil(maxY)))};
+}
+
 void RenderTexture::FillConvex(const std::vector<Vector2>& pts, Color color) {
     if (pts.size() < 3) {
         return;
     }
-    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-    for (const Vector2& p : pts) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    int x1 = std::min(width() - 1, static_cast<int>(std::ceil(maxX)));
-    int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    int y1 = std::min(height() - 1, static_cast<int>(std::ceil(maxY)));
+    const auto [x0, x1, y0, y1] = PixelBox(pts.data(), pts.size());
     Color32 c = ToColor32(color);
     // Inside when the pixel centre is on the same side of every edge (either winding).
     for (int y = y0; y <= y1; ++y) {
@@ -145,17 +147,7 @@ void RenderTexture::FillTexturedQuad(const std::array<Vector2, 4>& q, const std:
     if (std::fabs(det) < 1e-6f) {
         return;
     }
-    float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
-    for (const Vector2& p : q) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(width() - 1, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int y1 = std::min(height() - 1, static_cast<int>(std::ceil(maxY)));
+    const auto [x0, x1, y0, y1] = PixelBox(q.data(), q.size());
     const std::vector<std::uint8_t>& src = texture.pixels();
     const int tw = texture.width();
     const int th = texture.height();

@@ -48,6 +48,11 @@ public:
     static constexpr int kMaxSide = 4096;
 
 private:
+    // The target pixels a shape's bounding box covers, both ends included (clipped).
+    struct Box {
+        int x0, x1, y0, y1;
+    };
+    Box PixelBox(const Vector2* points, size_t count) const;
     void Commit();
     void Blend(int x, int y, Color32 c);
 

@@ -106,6 +106,15 @@ protected:
         }
         return out;
     }
+    // A frame in which the R key goes down.
+    void PressR() {
+        engine::InputEvent key;
+        key.type = engine::InputEvent::Type::KeyDown;
+        key.key = engine::KeyCode::R;
+        engine::Input::BeginFrame();
+        engine::Input::Apply(key, 1920);
+        loop_->Step(1.0f / 60.0f);
+    }
     void Stroke(std::initializer_list<engine::Vector2> points) {
         card->MouseDown();
         for (engine::Vector2 p : points) {
@@ -217,12 +226,7 @@ TEST_F(GuaCaiPiaoTest, ResetClearsAllThreeTexturesEvenMidStroke) {
     ASSERT_GT(LitCount(*mask), 0);
     const Vector3 open = card->prePos();
 
-    engine::InputEvent key;
-    key.type = engine::InputEvent::Type::KeyDown;
-    key.key = engine::KeyCode::R;
-    engine::Input::BeginFrame();
-    engine::Input::Apply(key, 1920);
-    loop_->Step(1.0f / 60.0f);
+    PressR();
     engine::Input::BeginFrame();
 
     for (const auto& rt : {mask, card->currentRT, card->previrousRT}) {
@@ -245,12 +249,7 @@ TEST_F(GuaCaiPiaoTest, PressShowsTheLastSegmentButAfterAResetPlainBlack) {
     card->MouseDown();  // the brush still lies on the last segment
     EXPECT_TRUE(Lit(*card->currentRT, 0.0f, 0.0f));
 
-    engine::InputEvent key;
-    key.type = engine::InputEvent::Type::KeyDown;
-    key.key = engine::KeyCode::R;
-    engine::Input::BeginFrame();
-    engine::Input::Apply(key, 1920);
-    loop_->Step(1.0f / 60.0f);
+    PressR();
     card->MouseDown();
     EXPECT_EQ(LitCount(*card->currentRT), 0);
     EXPECT_EQ(LitCount(*card->previrousRT), 0);
