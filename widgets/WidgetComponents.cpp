@@ -11,6 +11,7 @@
 #include "widgets/MaskController.h"
 #include "widgets/PinchZoom.h"
 #include "widgets/Poly.h"
+#include "widgets/QovRichText.h"
 #include "widgets/ScratchShaders.h"
 #include "widgets/ScrollView.h"
 #include "widgets/UIAnimator.h"
@@ -25,6 +26,7 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<widgets::MainScrollView>("MainScrollView");
     ComponentRegistry::Register<widgets::MaskController>("MaskController");
     ComponentRegistry::Register<widgets::PinchZoom>("PinchZoom");
+    ComponentRegistry::Register<widgets::QovRichText>("QovRichText");
     ComponentRegistry::Register<widgets::poly>("poly");
     ComponentRegistry::Register<widgets::ScrollView>("ScrollView");
     ComponentRegistry::Register<widgets::UIAnimator>("UIAnimator");

@@ -17,6 +17,7 @@ void Gallery::RegisterPages() {
     AddPage<FrameAnimatorDemo>("FrameAnimation", "FrameAnimatorDemo");
     AddPage("ImageWithHole");
     AddPage<HollowOutMaskDemo>("HollowOutMask", "HollowOutMaskDemo");
+    AddPage("RichText");
     AddPage<ScratchCardDemo>("ScratchCard", "ScratchCardDemo");
     AddPage<TablesDemo>("Texts", "TablesDemo");
     AddPage("Levels");
