@@ -6,6 +6,7 @@
 #include "app/gallery/PinchZoomDemo.h"
 #include "app/gallery/ScratchCardDemo.h"
 #include "app/gallery/ScrollViewDemo.h"
+#include "app/gallery/SequencerDemo.h"
 #include "app/gallery/TablesDemo.h"
 
 void Gallery::RegisterPages() {
@@ -17,6 +18,7 @@ void Gallery::RegisterPages() {
     AddPage<FrameAnimatorDemo>("FrameAnimation", "FrameAnimatorDemo");
     AddPage("ImageWithHole");
     AddPage<HollowOutMaskDemo>("HollowOutMask", "HollowOutMaskDemo");
+    AddPage<SequencerDemo>("Sequencer", "SequencerDemo");
     AddPage("RichText");
     AddPage<ScratchCardDemo>("ScratchCard", "ScratchCardDemo");
     AddPage<TablesDemo>("Texts", "TablesDemo");
