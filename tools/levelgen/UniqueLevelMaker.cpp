@@ -149,26 +149,55 @@ std::vector<int> SelfTouching(const Cover& cover, const std::vector<int>& positi
     return touching;
 }
 
+// Whether piece k runs next to itself somewhere other than from one cell to the next: such a
+// route can most often wind through its cells another way, a second solution.
+bool TouchesItself(const Cover& cover, int k, const std::vector<int>& positionOf) {
+    const int side = cover.side;
+    const int begin = cover.Begin(k);
+    const int end = cover.End(k);
+    for (int i = begin; i < end; ++i) {
+        const int cell = cover.path[static_cast<std::size_t>(i)];
+        const int r = cell / side;
+        const int c = cell % side;
+        const std::array<std::array<int, 2>, 4> around = {{{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}}};
+        for (const auto& [nr, nc] : around) {
+            if (nr < 0 || nc < 0 || nr >= side || nc >= side) {
+                continue;
+            }
+            const int j = positionOf[static_cast<std::size_t>(nr * side + nc)];
+            if (j >= begin && j < end && std::abs(j - i) > 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Joins two neighbouring pieces whose meeting point lies outside `keep` (ascending path
-// positions), when the joined piece fits; its colour is freed.
-bool JoinOutside(Cover& cover, const std::vector<int>& keep, RandomSource& random) {
+// positions), when the joined piece fits; its colour is freed. A joined piece that does not run
+// next to itself is taken first.
+bool JoinOutside(Cover& cover, const std::vector<int>& keep, const std::vector<int>& positionOf,
+                 RandomSource& random) {
     const int cutsToTry = cover.Pieces() - 1;
     if (cutsToTry < 1) {
         return false;
     }
     const int first = random.Range(0, cutsToTry);
-    for (int k = 0; k < cutsToTry; ++k) {
-        const int cutIndex = 1 + (first + k) % cutsToTry;
-        const int cut = cover.Begin(cutIndex);
-        if (std::binary_search(keep.begin(), keep.end(), cut) || std::binary_search(keep.begin(), keep.end(), cut - 1)) {
-            continue;
-        }
-        Cover tried = cover;
-        tried.cuts.erase(tried.cuts.begin() + cutIndex);
-        tried.colours.erase(tried.colours.begin() + cutIndex);
-        if (tried.Fits(cutIndex - 1)) {
-            cover = std::move(tried);
-            return true;
+    for (const bool straight : {true, false}) {
+        for (int k = 0; k < cutsToTry; ++k) {
+            const int cutIndex = 1 + (first + k) % cutsToTry;
+            const int cut = cover.Begin(cutIndex);
+            if (std::binary_search(keep.begin(), keep.end(), cut) ||
+                std::binary_search(keep.begin(), keep.end(), cut - 1)) {
+                continue;
+            }
+            Cover tried = cover;
+            tried.cuts.erase(tried.cuts.begin() + cutIndex);
+            tried.colours.erase(tried.colours.begin() + cutIndex);
+            if (tried.Fits(cutIndex - 1) && (!straight || !TouchesItself(tried, cutIndex - 1, positionOf))) {
+                cover = std::move(tried);
+                return true;
+            }
         }
     }
     return false;
@@ -240,7 +269,7 @@ std::optional<UniqueLevelMaker::Made> UniqueLevelMaker::TryMake(int side, int fi
         }
         std::sort(differ.begin(), differ.end());
         // With every colour in use, two routes elsewhere are joined first to free one.
-        if (cover.Pieces() >= kMostRoutes && !JoinOutside(cover, differ, random)) {
+        if (cover.Pieces() >= kMostRoutes && !JoinOutside(cover, differ, positionOf, random)) {
             return std::nullopt;
         }
         const int start = random.Range(0, static_cast<int>(differ.size()));
