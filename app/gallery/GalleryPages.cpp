@@ -5,6 +5,7 @@
 #include "app/gallery/HollowOutMaskDemo.h"
 #include "app/gallery/PinchZoomDemo.h"
 #include "app/gallery/ScrollViewDemo.h"
+#include "app/gallery/SequencerDemo.h"
 #include "app/gallery/TablesDemo.h"
 
 void Gallery::RegisterPages() {
@@ -16,6 +17,7 @@ void Gallery::RegisterPages() {
     AddPage<FrameAnimatorDemo>("FrameAnimation", "FrameAnimatorDemo");
     AddPage("ImageWithHole");
     AddPage<HollowOutMaskDemo>("HollowOutMask", "HollowOutMaskDemo");
+    AddPage<SequencerDemo>("Sequencer", "SequencerDemo");
     AddPage("RichText");
     AddPage<TablesDemo>("Texts", "TablesDemo");
     AddPage("Levels");

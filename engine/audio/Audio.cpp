@@ -127,7 +127,8 @@ Result<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::filesystem::pa
     if (!bytes) {
         return R::Failure("audio clip '" + std::string(path) + "': " + bytes.error());
     }
-    return AudioClip::DecodeWav(std::filesystem::path(std::string(path)).filename().string(), bytes.value());
+    return AudioClip::DecodeWav(std::filesystem::path(std::string(path)).filename().string(),
+                                std::move(bytes).value());
 }
 
 void RegisterAudioLoaders() {
