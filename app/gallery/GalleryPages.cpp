@@ -4,6 +4,7 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/HollowOutMaskDemo.h"
 #include "app/gallery/PinchZoomDemo.h"
+#include "app/gallery/ScratchCardDemo.h"
 #include "app/gallery/ScrollViewDemo.h"
 #include "app/gallery/SequencerDemo.h"
 #include "app/gallery/TablesDemo.h"
@@ -19,6 +20,7 @@ void Gallery::RegisterPages() {
     AddPage<HollowOutMaskDemo>("HollowOutMask", "HollowOutMaskDemo");
     AddPage<SequencerDemo>("Sequencer", "SequencerDemo");
     AddPage("RichText");
+    AddPage<ScratchCardDemo>("ScratchCard", "ScratchCardDemo");
     AddPage<TablesDemo>("Texts", "TablesDemo");
     AddPage("Levels");
 }
