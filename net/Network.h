@@ -180,6 +180,62 @@ public:
             });
     }
 
+    // --- Configuration sheets, level data and updates ---
+    // These go to the framework's fixed addresses and need no server login. Retries: 99 for
+    // sheets, level data and the version list, 13 for the level configuration, 5 for the rest.
+    //
+    // One downloadable bundle and its version.
+    struct UpdateList {
+        std::int32_t ver = 0;
+        std::string abname;
+    };
+    // A progress report of DownloadUpdate: entry `index` (from 1) of `FileCount`; `Total` 0 means
+    // the whole list is done.
+    struct DownloadData {
+        std::int32_t index = 0;
+        std::int32_t FileCount = 0;
+        std::string ABName;
+        std::int64_t Downloaded = 0;
+        std::int64_t Total = 0;
+    };
+    using VersionCallback = std::function<void(bool ok, int found)>;
+    using UpdateCallback = std::function<void(bool ok, const std::optional<std::vector<UpdateList>>& list)>;
+    using DownloadCallback = std::function<void(const DownloadData& data)>;
+
+    // The sheet `code`, cached under its code: (true, fresh or cached reply); (false, NoNetwork)
+    // after the retries; (false, Fail) when neither a good reply nor a cache is there.
+    void GetExcel(const std::string& code, Callback callback);
+    // Levels startNum .. startNum + limit - 1 of `mode`, merged by `levelnum` into the mode's store
+    // (dicLevelData and the cache file mode + "levelDataV1"); records of the store outside the
+    // window are dropped first, never the last one. (true, store) for code 1 and -1 (nothing
+    // new; the reply itself without a store); a code the server is not known to send gives
+    // (false, Unknown).
+    void GetLevelConfig(const std::string& mode, std::int64_t startNum, std::int64_t limit, Callback callback);
+    // The windowed level configuration: (true, reply) for code 1, else (false, Unknown).
+    void GetLevelConfig(Callback callback);
+    // The first record of the mode's store in memory with this `levelnum`, or nothing.
+    std::optional<Json> GetLevelByNum(const std::string& mode, std::int64_t num) const;
+    // The level-data set `code` from the SDK server, cached under its code. Within `cacheTime`
+    // seconds after a good answer the cache answers and nothing is sent.
+    void GetLevelData(const std::string& code, int cacheTime, Callback callback);
+    // Saves the player's level `levelid`; `leveldata` travels in the body only. An entry of
+    // `otherData` that repeats a key of the request is refused with (false, Fail), nothing sent.
+    void SaveLevel(const std::string& levelid, const std::string& leveldata,
+                   const std::optional<Fields>& otherData, Callback callback);
+    // The saved level `levelid`: (true, reply) for every code; (false, Fail) without a good reply.
+    void LoadLevel(const std::string& levelid, Callback callback);
+    // Fills verlist: (true, 1) when the server lists a version, (true, 0) when not, (false, -1).
+    void CheckVersion(int level, VersionCallback callback);
+    // The bundles listed under `data` of the sheet `code`. An element whose `abname` is not a
+    // plain file name is left out with a logged error; a malformed list gives (false, nothing).
+    void CheckUpdate(const std::string& code, UpdateCallback callback);
+    // Downloads every listed bundle missing from the data folder, from entry `index` on, each
+    // into abname + ".temp" and then under its name; present files are kept whatever their
+    // version. A paused or broken run resumes its ".temp" file when called again.
+    void DownloadUpdate(std::vector<UpdateList> list, DownloadCallback callback, int index = 0);
+    // The device clock of GetLevelData's throttle (GetCurTime when empty); tests set their own.
+    std::function<std::int64_t()> levelDataClock;
+
     // Calls `callback` (ok, reply) in the next frame, on the host.
     static void AnswerLater(Callback callback, bool ok, Reply reply);
 

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "net/Config.h"
 #include "net/Network.h"
+#include "net/NetworkReplies.h"
 #include "net/QovFW.h"
 #include "net/ServerConfig.h"
 #include "net/protocol/ErrorCode.h"
@@ -48,20 +49,6 @@ std::optional<std::vector<std::string>> Texts(const Json& reply, std::initialize
 
 Json Error(int code) {
     return Network::error_msg(code);
-}
-
-// Answers a failed exchange (as it came) or one without a verified reply (Fail); true when the
-// reply is there to read.
-bool Answered(bool ok, const Network::Reply& reply, const Network::Callback& callback) {
-    if (!ok) {
-        callback(false, reply);
-        return false;
-    }
-    if (!reply) {
-        callback(false, Error(ErrorCode::Fail));
-        return false;
-    }
-    return true;
 }
 
 // The parameters an account login and a registration share.

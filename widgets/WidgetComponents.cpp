@@ -8,6 +8,7 @@
 #include "widgets/ImageWithHole.h"
 #include "widgets/MainScrollView.h"
 #include "widgets/PinchZoom.h"
+#include "widgets/QovRichText.h"
 #include "widgets/ScrollView.h"
 #include "widgets/UIAnimator.h"
 
@@ -19,6 +20,7 @@ void RegisterWidgetComponents() {
     ComponentRegistry::Register<widgets::ImageWithHole>("ImageWithHole");
     ComponentRegistry::Register<widgets::MainScrollView>("MainScrollView");
     ComponentRegistry::Register<widgets::PinchZoom>("PinchZoom");
+    ComponentRegistry::Register<widgets::QovRichText>("QovRichText");
     ComponentRegistry::Register<widgets::ScrollView>("ScrollView");
     ComponentRegistry::Register<widgets::UIAnimator>("UIAnimator");
 

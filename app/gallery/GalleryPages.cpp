@@ -16,6 +16,7 @@ void Gallery::RegisterPages() {
     AddPage<FrameAnimatorDemo>("FrameAnimation", "FrameAnimatorDemo");
     AddPage("ImageWithHole");
     AddPage<HollowOutMaskDemo>("HollowOutMask", "HollowOutMaskDemo");
+    AddPage("RichText");
     AddPage<TablesDemo>("Texts", "TablesDemo");
     AddPage("Levels");
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiHost.h"
 #include "widgets/ScrollView.h"
+#include "WidgetBenchSupport.h"
 
 namespace {
 
@@ -48,38 +49,20 @@ namespace {
 
 using engine::RectTransform;
 using engine::Vector2;
-
-constexpr double kFrame = 1.0 / 60.0;
-
-RectTransform* MakeRect(const std::string& name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                        Vector2 pivot, Vector2 size) {
-    auto* rect = engine::GameObject::Create(name, parent)->AddComponent<RectTransform>();
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetSizeDelta(size);
-    return rect;
-}
+using widgetbench::kFrame;
+using widgetbench::MakeRect;
 
 // A 900 x 1300 list of 10,000 labelled entries, `columns` a line.
 struct List {
-    std::unique_ptr<engine::UiHost> host;
+    widgetbench::HeadlessCanvas scene;
+    engine::UiHost* host = scene.host.get();
     widgets::ScrollView* view = nullptr;
     RectTransform* content = nullptr;
     long long handlerAllocations = 0;
     long long rendered = 0;
 
     explicit List(int columns) {
-        engine::UiHostOptions options;
-        options.headless = true;
-        auto made = engine::UiHost::Create(options);
-        if (!made) {
-            throw std::runtime_error(made.error());
-        }
-        host = std::move(made.value());
-        auto* canvas = engine::GameObject::Create("Canvas")->AddComponent<RectTransform>();
-        canvas->gameObject()->AddComponent<engine::Canvas>();
-        canvas->gameObject()->AddComponent<engine::CanvasScaler>();
-        RectTransform* root = MakeRect("List", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1300});
+        RectTransform* root = scene.Centred("List", {900, 1300});
         RectTransform* viewport = MakeRect("Viewport", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
         content = MakeRect("Content", viewport, {0, 1}, {0, 1}, {0, 1}, {0, 0});
         const Vector2 cell = columns == 1 ? Vector2{860, 120} : Vector2{280, 280};

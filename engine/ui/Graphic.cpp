@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RichTextMarkup.h"
 #include "engine/ui/UiInterfaces.h"
 
 namespace engine {
@@ -184,43 +185,6 @@ void Graphic::OnRectTransformDimensionsChange() {
     SetVerticesDirty();
 }
 
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-bool ParseHexColor(const std::string& text, Color& out) {
-    if (text.size() != 7 && text.size() != 9) {
-        return false;
-    }
-    if (text[0] != '#') {
-        return false;
-    }
-    float ch[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        int hi = HexDigit(text[1 + i * 2]);
-        int lo = HexDigit(text[2 + i * 2]);
-        if (hi < 0 || lo < 0) {
-            return false;
-        }
-        ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {ch[0], ch[1], ch[2], ch[3]};
-    return true;
-}
-
-}  // namespace
-
 bool Graphic::ReadColor(const nlohmann::json& fields, const char* key, Color& out, TemplateContext& ctx) {
     auto it = fields.find(key);
     if (it == fields.end()) {
@@ -228,7 +192,7 @@ bool Graphic::ReadColor(const nlohmann::json& fields, const char* key, Color& ou
     }
     if (it->is_string()) {
         Color c;
-        if (ParseHexColor(it->get<std::string>(), c)) {
+        if (RichTextMarkup::ParseHexColor(it->get<std::string>(), c)) {
             out = c;
             return true;
         }

@@ -63,6 +63,14 @@ void Text::SetLineSpacing(float value) {
     SetAllDirty();
 }
 
+void Text::SetSupportRichText(bool value) {
+    if (value == richText_) {
+        return;
+    }
+    richText_ = value;
+    SetAllDirty();
+}
+
 std::shared_ptr<const Font> Text::font() const {
     bool bold = fontStyle_ == FontStyle::Bold || fontName_ == "Bold";
     std::string key = fontName_ + "|" + std::to_string(fontSize_) + (bold ? "|b" : "");
@@ -110,6 +118,7 @@ TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) const {
     s.horizontalOverflow = hOverflow_;
     s.verticalOverflow = vOverflow_;
     s.lineSpacing = lineSpacing_;
+    s.richText = richText_;
     s.generationExtents = extents;
     RectTransform* rt = rectTransform();
     s.pivot = rt != nullptr ? rt->pivot() : Vector2{0.5f, 0.5f};
@@ -211,6 +220,7 @@ void Text::Deserialize(const nlohmann::json& fields, TemplateContext& ctx) {
         vOverflow_ = mode == 1 ? VerticalWrapMode::Overflow : VerticalWrapMode::Truncate;
     }
     ctx.Read(fields, "lineSpacing", lineSpacing_);
+    ctx.Read(fields, "supportRichText", richText_);
     SetAllDirty();
 }
 

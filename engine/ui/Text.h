@@ -11,7 +11,8 @@
 namespace engine {
 
 // A graphic drawing a text in one font, size and colour inside its rectangle. Its mesh holds
-// one glyph quad per drawn character (spaces and line feeds get none), in text order.
+// one glyph quad per drawn character (spaces, line feeds and rich-text tags get none), in text
+// order.
 class Text : public Graphic, public ILayoutElement {
 public:
     enum class FontStyle { Normal = 0, Bold = 1 };
@@ -35,6 +36,10 @@ public:
     void SetVerticalOverflow(VerticalWrapMode mode);
     float lineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float value);
+    // Reads colour and link mark-up (engine/ui/RichTextMarkup.h): the tags draw nothing and take
+    // no room, colour elements colour what they hold. Off by default: the text shows as written.
+    bool supportRichText() const { return richText_; }
+    void SetSupportRichText(bool value);
 
     // The font at the text's size and style; null when it cannot be opened (logged once).
     std::shared_ptr<const Font> font() const;
@@ -51,7 +56,7 @@ public:
 
     // Fields (besides the graphic's): text, font, fontSize, fontStyle (0/1 or "Normal"/"Bold"),
     // alignment (0..8 or a name such as "MiddleCenter"), horizontalOverflow (0 wrap,
-    // 1 overflow), verticalOverflow (0 truncate, 1 overflow), lineSpacing.
+    // 1 overflow), verticalOverflow (0 truncate, 1 overflow), lineSpacing, supportRichText.
     void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
 
 protected:
@@ -66,6 +71,7 @@ private:
     HorizontalWrapMode hOverflow_ = HorizontalWrapMode::Wrap;
     VerticalWrapMode vOverflow_ = VerticalWrapMode::Truncate;
     float lineSpacing_ = 1.0f;
+    bool richText_ = false;
 
     std::shared_ptr<const Texture> texture_;
     std::uint64_t atlasVersion_ = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/base/Utf8.h"
 #include "engine/ui/FontAtlas.h"
+#include "engine/ui/RichTextMarkup.h"
 
 namespace engine {
 
@@ -96,6 +97,16 @@ float BlockHeight(const Font& font, size_t lineCount, float spacing) {
     return lh + lh * spacing * static_cast<float>(lineCount - 1);
 }
 
+// The code points the text lays out: with rich text, the tags taken out (and with `colors`,
+// each one's colour; left as it is without rich text).
+std::u32string LaidOutText(std::string_view utf8, const TextGenerationSettings& s, std::vector<Color>* colors) {
+    std::u32string cps = Utf8::Decode(utf8);
+    if (!s.richText) {
+        return cps;
+    }
+    return RichTextMarkup::Parse(cps).Shown(cps, s.color, colors);
+}
+
 }  // namespace
 
 bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings& s, bool visibleOnly) {
@@ -106,7 +117,8 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
         return false;
     }
     FontAtlas& atlas = FontAtlas::For(s.font);
-    std::u32string cps = Utf8::Decode(utf8);
+    std::vector<Color> colors;
+    std::u32string cps = LaidOutText(utf8, s, s.richText ? &colors : nullptr);
     std::vector<float> adv = Advances(atlas, cps);
     float maxWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.generationExtents.x : 0.0f;
     std::vector<Line> lines = BreakLines(cps, adv, maxWidth);
@@ -139,7 +151,7 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
     top = std::round(top);
 
     float widest = 0.0f;
-    Color32 color = ToColor32(s.color);
+    Color32 color = ToColor32(s.color);  // of empty quads
     float invW = 1.0f / static_cast<float>(atlas.width());
     float invH = 1.0f / static_cast<float>(atlas.height());
     auto emptyQuad = [&](float x, float y) {
@@ -176,6 +188,7 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
                 continue;
             }
             const FontAtlas::Glyph& g = atlas.GetGlyph(c);
+            Color32 glyphColor = s.richText ? ToColor32(colors[i]) : color;
             if (g.w == 0) {
                 emptyQuad(pen, lineTop - lineHeight);
             } else {
@@ -188,10 +201,10 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
                 float u1 = static_cast<float>(g.x + g.w) * invW;
                 float vTop = 1.0f - static_cast<float>(g.y) * invH;
                 float vBottom = 1.0f - static_cast<float>(g.y + g.h) * invH;
-                verts_.push_back(UIVertex{{x0, y0, 0.0f}, color, {u0, vBottom}});
-                verts_.push_back(UIVertex{{x0, y1, 0.0f}, color, {u0, vTop}});
-                verts_.push_back(UIVertex{{x1, y1, 0.0f}, color, {u1, vTop}});
-                verts_.push_back(UIVertex{{x1, y0, 0.0f}, color, {u1, vBottom}});
+                verts_.push_back(UIVertex{{x0, y0, 0.0f}, glyphColor, {u0, vBottom}});
+                verts_.push_back(UIVertex{{x0, y1, 0.0f}, glyphColor, {u0, vTop}});
+                verts_.push_back(UIVertex{{x1, y1, 0.0f}, glyphColor, {u1, vTop}});
+                verts_.push_back(UIVertex{{x1, y0, 0.0f}, glyphColor, {u1, vBottom}});
             }
             if (c > 0xFFFF) {
                 emptyQuad(pen + adv[i], lineTop - lineHeight);
@@ -210,7 +223,7 @@ float TextGenerator::GetPreferredWidth(std::string_view utf8, const TextGenerati
         return 0.0f;
     }
     FontAtlas& atlas = FontAtlas::For(s.font);
-    std::u32string cps = Utf8::Decode(utf8);
+    std::u32string cps = LaidOutText(utf8, s, nullptr);
     std::vector<float> adv = Advances(atlas, cps);
     float widest = 0.0f;
     for (const Line& l : BreakLines(cps, adv, 0.0f)) {
@@ -224,7 +237,7 @@ float TextGenerator::GetPreferredHeight(std::string_view utf8, const TextGenerat
         return 0.0f;
     }
     FontAtlas& atlas = FontAtlas::For(s.font);
-    std::u32string cps = Utf8::Decode(utf8);
+    std::u32string cps = LaidOutText(utf8, s, nullptr);
     std::vector<float> adv = Advances(atlas, cps);
     float maxWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.generationExtents.x : 0.0f;
     return BlockHeight(*s.font, BreakLines(cps, adv, maxWidth).size(), s.lineSpacing);

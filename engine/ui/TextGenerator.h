@@ -35,6 +35,9 @@ struct TextGenerationSettings {
     float lineSpacing = 1.0f;     // multiple of the font's line height between baselines
     Vector2 generationExtents{};  // the rectangle's size; 0 on an axis: no limit
     Vector2 pivot{0.5f, 0.5f};    // origin of the output coordinates within the rectangle
+    // Reads colour and link mark-up (RichTextMarkup): their tags take no room and get no quad,
+    // colour elements colour what they hold.
+    bool richText = false;
 };
 
 // Lays a text out into lines and glyph quads, in the rectangle's local space (origin at the
@@ -43,7 +46,7 @@ struct TextGenerationSettings {
 // between characters. With Truncate, lines below the rectangle are dropped (the first is kept).
 //
 // Quads come one per 16-bit text unit in text order (a code point above U+FFFF takes two, the
-// second empty), four vertices each: bottom-left, top-left, top-right, bottom-right. With
+// second empty; rich-text tags none), four vertices each: bottom-left, top-left, top-right, bottom-right. With
 // `visibleOnly` spaces and line feeds get no quad (the mesh a text draws); otherwise they get
 // empty quads at the pen, and each line feed a second one where the next line starts.
 class TextGenerator {

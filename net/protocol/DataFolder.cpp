@@ -17,6 +17,19 @@ bool DataFolder::HasNoParentStep(std::string_view path) {
     return true;
 }
 
+bool DataFolder::IsPlainName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name == "." || name == "..") {
+        return false;
+    }
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<std::string> DataFolder::Join(std::string_view folder, std::string_view name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\' || name.back() == '/' ||
         name.back() == '\\' || name.find('\0') != std::string_view::npos || !HasNoParentStep(name)) {

@@ -49,6 +49,14 @@ public:
         const Bits d = (bits >> stride_) & all_;
         return (a & b) | (c & d) | ((a | b) & (c | d));
     }
+    // The cells with at least three neighbours in `bits`.
+    Bits ThreeAround(Bits bits) const {
+        const Bits a = (bits << 1) & all_;
+        const Bits b = (bits >> 1) & all_;
+        const Bits c = (bits << stride_) & all_;
+        const Bits d = (bits >> stride_) & all_;
+        return (a & b & (c | d)) | (c & d & (a | b));
+    }
 
     static int Lowest(Bits bits) {
         const auto low = static_cast<std::uint64_t>(bits);

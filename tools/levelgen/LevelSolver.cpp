@@ -11,28 +11,30 @@ using Bits = BoardBits::Bits;
 
 constexpr int kMostColours = 10;
 
+// A route is laid from both of its endpoints at once: each end grows through free cells until
+// the two ends meet side by side.
 struct Route {
     int colour = 0;
-    int head = 0;    // bit index of the cell the route has reached
-    int target = 0;  // bit index of the endpoint it runs to
+    std::array<int, 2> end{};  // bit indices of the cells its two ends have reached
     bool done = false;
 };
 
 class Search {
 public:
-    Search(const BoardBits& board, int limit) : board_(board), limit_(limit) {}
+    Search(const BoardBits& board, int limit, std::int64_t effortLimit)
+        : board_(board), limit_(limit), effortLimit_(effortLimit) {}
 
     void Add(int colour, int from, int to) {
         Route& route = routes_[static_cast<std::size_t>(count_++)];
         route.colour = colour;
-        route.head = from;
-        route.target = to;
+        route.end = {from, to};
     }
     void SetFree(Bits free) { free_ = free; }
 
     void Run() { Step(); }
 
     int solutions() const { return solutions_; }
+    bool finished() const { return !stopped_; }
     std::int64_t effort() const { return effort_; }
     const std::array<int, 128>& solution() const { return solution_; }
     const std::array<int, 128>& other() const { return other_; }
@@ -47,15 +49,13 @@ private:
         }
     }
 
-    bool Dead(Bits open) const {
-        // An open cell is entered and left: it needs two neighbours a route can come from.
-        if ((free_ & ~board_.TwoAround(open)) != 0) {
-            return true;
-        }
-        // Every open region must be reachable by a colour with both its ends next to it, and
-        // every colour must still reach its endpoint through open cells.
+    // Whether some region of free cells can no longer be filled, or some route no longer
+    // finished. A route's cells between its two ends are free cells side by side, so they lie in
+    // one region of free cells next to both ends: a route can only pass through a region next to
+    // both of its ends, and it must either pass through one or have its ends side by side.
+    bool Stranded() const {
         constexpr int kMostRegions = 64;
-        std::array<Bits, kMostRegions> around{};
+        std::array<Bits, kMostRegions> around;  // only the first `regions` are set
         int regions = 0;
         for (Bits rest = free_; rest != 0 && regions < kMostRegions; ++regions) {
             const Bits region = board_.Fill(BoardBits::Bit(BoardBits::Lowest(rest)), free_);
@@ -68,91 +68,120 @@ private:
             if (route.done) {
                 continue;
             }
-            const Bits head = BoardBits::Bit(route.head);
-            const Bits target = BoardBits::Bit(route.target);
-            const bool touching = (board_.Around(head) & target) != 0;
-            bool reaches = touching;
+            const Bits a = BoardBits::Bit(route.end[0]);
+            const Bits b = BoardBits::Bit(route.end[1]);
+            std::uint64_t through = 0;
             for (int k = 0; k < regions; ++k) {
                 const Bits edge = around[static_cast<std::size_t>(k)];
-                if ((edge & head) == 0) {
-                    continue;
-                }
-                // Next to its endpoint already, the route may still wander through any region
-                // next to its head.
-                if (touching || (edge & target) != 0) {
-                    served |= std::uint64_t{1} << k;
-                    reaches = true;
+                if ((edge & a) != 0 && (edge & b) != 0) {
+                    through |= std::uint64_t{1} << k;
                 }
             }
-            if (!reaches) {
+            if (through == 0 && (board_.Around(a) & b) == 0) {
                 return true;
             }
+            served |= through;
         }
         return served != (regions == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << regions) - 1);
     }
 
+    // Whether the search is over: enough solutions found or its effort spent.
+    bool Enough() const { return solutions_ >= limit_ || stopped_; }
+
     void Step() {
+        if (effort_ >= effortLimit_) {
+            stopped_ = true;
+            return;
+        }
         ++effort_;
-        Bits open = free_;
-        int best = -1;
-        int bestMoves = 5;
-        bool allDone = true;
+        Bits open = free_;  // the cells a route can still enter or leave by
+        bool finished = true;
         for (int i = 0; i < count_; ++i) {
             const Route& route = routes_[static_cast<std::size_t>(i)];
-            if (route.done) {
-                continue;
+            if (!route.done) {
+                open |= BoardBits::Bit(route.end[0]) | BoardBits::Bit(route.end[1]);
+                finished = false;
             }
-            allDone = false;
-            open |= BoardBits::Bit(route.head) | BoardBits::Bit(route.target);
         }
-        if (allDone) {
+        if (finished) {
             if (free_ == 0) {
                 ++solutions_;
                 Record();
             }
             return;
         }
+        // A free cell is entered and left through two of its open neighbours. Without two it is
+        // lost; with exactly two it takes both, so a route end next to it must step into it, and
+        // an end next to two such cells cannot serve both.
+        if ((free_ & ~board_.TwoAround(open)) != 0) {
+            return;
+        }
+        const Bits tight = free_ & ~board_.ThreeAround(open);
+
+        // The end with the fewest ways on: a forced step first, the narrowest choice otherwise.
+        int best = -1;
+        int bestEnd = 0;
+        int bestMoves = 6;
+        Bits bestSteps = 0;
+        bool bestMeets = false;
         for (int i = 0; i < count_; ++i) {
             const Route& route = routes_[static_cast<std::size_t>(i)];
             if (route.done) {
                 continue;
             }
-            const Bits around = board_.Around(BoardBits::Bit(route.head));
-            int moves = (around & BoardBits::Bit(route.target)) != 0 ? 1 : 0;
-            for (Bits open = around & free_; open != 0; open &= open - 1) {
-                ++moves;  // at most four: cheaper than a population count
-            }
-            if (moves == 0) {
-                return;
-            }
-            if (moves < bestMoves) {
-                bestMoves = moves;
-                best = i;
+            const Bits a = BoardBits::Bit(route.end[0]);
+            const Bits b = BoardBits::Bit(route.end[1]);
+            const bool meet = (board_.Around(a) & b) != 0;
+            for (int e = 0; e < 2; ++e) {
+                const Bits around = board_.Around(e == 0 ? a : b);
+                Bits steps = around & tight;
+                bool meets = false;
+                int moves = 1;
+                if (steps == 0) {
+                    steps = around & free_;
+                    meets = meet;
+                    moves = meet ? 1 : 0;
+                    for (Bits next = steps; next != 0; next &= next - 1) {
+                        ++moves;  // at most four: cheaper than a population count
+                    }
+                } else if ((steps & (steps - 1)) != 0) {
+                    return;
+                }
+                if (moves == 0) {
+                    return;
+                }
+                if (moves < bestMoves) {
+                    bestMoves = moves;
+                    best = i;
+                    bestEnd = e;
+                    bestSteps = steps;
+                    bestMeets = meets;
+                }
             }
         }
-        if (Dead(open)) {
+        if (bestMoves > 1 && Stranded()) {
             return;
         }
         Route& route = routes_[static_cast<std::size_t>(best)];
-        const int head = route.head;
-        const Bits around = board_.Around(BoardBits::Bit(head));
-        if ((around & BoardBits::Bit(route.target)) != 0) {
+        const auto e = static_cast<std::size_t>(bestEnd);
+        const int from = route.end[e];
+        if (bestMeets) {
             route.done = true;
             Step();
             route.done = false;
-            if (solutions_ >= limit_) {
+            if (Enough()) {
                 return;
             }
         }
-        for (Bits moves = around & free_; moves != 0; moves &= moves - 1) {
-            const int next = BoardBits::Lowest(moves);
+        for (Bits steps = bestSteps; steps != 0; steps &= steps - 1) {
+            const int next = BoardBits::Lowest(steps);
             free_ &= ~BoardBits::Bit(next);
             owner_[static_cast<std::size_t>(next)] = route.colour;
-            route.head = next;
+            route.end[e] = next;
             Step();
-            route.head = head;
+            route.end[e] = from;
             free_ |= BoardBits::Bit(next);
-            if (solutions_ >= limit_) {
+            if (Enough()) {
                 return;
             }
         }
@@ -160,6 +189,8 @@ private:
 
     const BoardBits& board_;
     const int limit_;
+    const std::int64_t effortLimit_;
+    bool stopped_ = false;
     std::array<Route, kMostColours> routes_{};
     int count_ = 0;
     Bits free_ = 0;
@@ -183,7 +214,7 @@ std::vector<int> Colours(const BoardBits& board, const std::array<int, 128>& end
 
 }  // namespace
 
-LevelSolver::Outcome LevelSolver::Solve(const std::vector<int>& endpoints, int limit) {
+LevelSolver::Outcome LevelSolver::Solve(const std::vector<int>& endpoints, int limit, std::int64_t effortLimit) {
     Outcome outcome;
     const int cells = static_cast<int>(endpoints.size());
     const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(cells))));
@@ -193,7 +224,7 @@ LevelSolver::Outcome LevelSolver::Solve(const std::vector<int>& endpoints, int l
     const BoardBits board(side);
     std::array<int, kMostColours + 1> first{};
     first.fill(-1);
-    Search search(board, limit);
+    Search search(board, limit, effortLimit);
     Bits free = board.all();
     std::array<int, 128> owner{};
     for (int cell = 0; cell < cells; ++cell) {
@@ -224,6 +255,7 @@ LevelSolver::Outcome LevelSolver::Solve(const std::vector<int>& endpoints, int l
     search.Run();
     outcome.solutions = search.solutions();
     outcome.effort = search.effort();
+    outcome.finished = search.finished();
     if (outcome.solutions > 0) {
         outcome.solution = Colours(board, owner, search.solution());
     }

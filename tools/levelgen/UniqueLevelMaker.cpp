@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kMostRoutes = 10;
 constexpr int kShortestRoute = 3;
+// A cover whose second solution takes the solver longer than this to find is dropped: such
+// searches cost far more than making another cover, and every level with one solution seen is
+// proved in a small part of it.
+constexpr std::int64_t kEffortLimit = 50000;
 
 bool SideBySide(int a, int b, int side) {
     return std::abs(a / side - b / side) + std::abs(a % side - b % side) == 1;
@@ -204,7 +208,10 @@ std::optional<UniqueLevelMaker::Made> UniqueLevelMaker::TryMake(int side, int fi
     for (int repair = 0; repair <= kRepairs; ++repair) {
         PipeLevel level = cover.Level();
         std::vector<int> endpoints = Endpoints(level);
-        LevelSolver::Outcome outcome = LevelSolver::Solve(endpoints);
+        LevelSolver::Outcome outcome = LevelSolver::Solve(endpoints, 2, kEffortLimit);
+        if (!outcome.finished) {
+            return std::nullopt;
+        }
         if (outcome.solutions == 1) {
             return Made{std::move(level), std::move(endpoints), outcome.effort};
         }

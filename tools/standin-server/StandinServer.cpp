@@ -424,6 +424,7 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     const std::string target = act.empty() ? req.path : req.path + "?act=" + act;
 
     Json record = {{"method", RecordText(req.method)},
+                   {"host", RecordText(req.get_header_value("Host"))},
                    {"path", RecordText(req.path)},
                    {"target", RecordText(target)},
                    {"url", RecordText(req.target)},

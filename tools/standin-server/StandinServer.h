@@ -120,6 +120,8 @@ private:
 
     void Handle(const httplib::Request& req, httplib::Response& res);
     void HandleControl(const httplib::Request& req, httplib::Response& res);
+    // Hands /_standin/<what> to the first service that takes it; false when none does.
+    bool ServiceControl(const std::string& what, const Pairs& form, httplib::Response& res);
     bool ServeFile(const httplib::Request& req, httplib::Response& res, const std::string& filePath,
                    const Fault* fault);
     // Sends `reply` signed for the request's time, or plays the scripted fault.

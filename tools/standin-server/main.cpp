@@ -1,9 +1,12 @@
 // standin-server: a local stand-in for the game's servers (see StandinServer.h).
 //   standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE] [--time-window S]
+//                  [--package ID]
 // --port 0 (the default) picks a free port. --time-window: how many seconds a request's time may
 // lie from the stand-in's clock (default 86400; 0 turns the check off). --settings is the
 // framework settings asset (the game servers' salt), --sdk-settings the SDK settings asset (the
-// SDK server's host and salt). The first line of output is the bound port.
+// SDK server's host and salt). --package: the game's package identifier, whose download folder
+// (/uploadfiles/ID/) gets the seed bundle (default com.pipepuzzle.game). The first line of output
+// is the bound port.
 
 #include <cerrno>
 #include <csignal>
@@ -14,6 +17,8 @@
 #include <string>
 
 #include "net/protocol/QovFWSettings.h"
+#include "tools/standin-server/PublishedData.h"
+#include "tools/standin-server/PublishedService.h"
 #include "tools/standin-server/SampleFiles.h"
 #include "tools/standin-server/SdkServer.h"
 #include "tools/standin-server/PlayerServices.h"
@@ -25,7 +30,7 @@ namespace {
 int Usage(const std::string& problem) {
     std::cerr << "standin-server: " << problem << "\n"
               << "usage: standin-server [--port N] [--root DIR] [--settings FILE] [--sdk-settings FILE]\n"
-                 "                      [--time-window S]\n";
+                 "                      [--time-window S] [--package ID]\n";
     return 2;
 }
 
@@ -37,6 +42,7 @@ int main(int argc, char** argv) {
     std::string root = ".";
     std::string settingsPath = STANDIN_DEFAULT_SETTINGS;
     std::string sdkSettingsPath = STANDIN_DEFAULT_SDK_SETTINGS;
+    std::string package = "com.pipepuzzle.game";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) {
@@ -64,6 +70,8 @@ int main(int argc, char** argv) {
             settingsPath = value;
         } else if (arg == "--sdk-settings") {
             sdkSettingsPath = value;
+        } else if (arg == "--package") {
+            package = value;
         } else {
             return Usage("unknown option " + arg);
         }
@@ -94,6 +102,8 @@ int main(int argc, char** argv) {
                                    settings.value().TimeOffset, timeWindow});
     standin::SdkServer sdk(root, [&server] { return server.Now(); });
     standin::AddSdkService(server, sdk, sdkSettings.value());
+    standin::PublishedData published(root, [&server] { return server.Now(); }, STANDIN_SEED_BUNDLE, package);
+    standin::AddPublishedService(server, published, settings.value());
     standin::PlayerServices players(root, [&server] { return server.Now(); });
     standin::PlayerServices::AddTo(server, players,
                                    settings.value().正式服服务器名称 + "." + settings.value().正式服服务器域名,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -52,6 +54,102 @@ TEST(LevelSolver, GivesTheSolutionItFound) {
     ASSERT_EQ(outcome.solutions, 1);
     EXPECT_EQ(outcome.solution, (std::vector<int>{1, 1, 1, 2, 2, 1, 2, 2, 1}));
     EXPECT_GT(outcome.effort, 0);
+}
+
+// Counts every solution by plain search: each route walked from its first endpoint to its
+// second through free cells, nothing cut early. What the solver counts must match it.
+class PlainCount {
+public:
+    explicit PlainCount(const std::vector<int>& endpoints)
+        : side_(static_cast<int>(std::lround(std::sqrt(static_cast<double>(endpoints.size()))))),
+          taken_(endpoints.size()) {
+        std::vector<int> first(11, -1);
+        for (int cell = 0; cell < static_cast<int>(endpoints.size()); ++cell) {
+            const int colour = endpoints[static_cast<std::size_t>(cell)];
+            if (colour == 0) {
+                continue;
+            }
+            taken_[static_cast<std::size_t>(cell)] = true;
+            if (first[static_cast<std::size_t>(colour)] < 0) {
+                first[static_cast<std::size_t>(colour)] = cell;
+            } else {
+                routes_.push_back({first[static_cast<std::size_t>(colour)], cell});
+            }
+        }
+        free_ = static_cast<int>(std::count(taken_.begin(), taken_.end(), false));
+    }
+
+    int Count() { return Walk(0, routes_.empty() ? -1 : routes_[0][0]); }
+
+private:
+    int Walk(std::size_t route, int head) {
+        if (route == routes_.size()) {
+            return free_ == 0 ? 1 : 0;
+        }
+        int found = 0;
+        const int r = head / side_;
+        const int c = head % side_;
+        const std::array<std::array<int, 2>, 4> around = {{{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}}};
+        for (const auto& [nr, nc] : around) {
+            if (nr < 0 || nc < 0 || nr >= side_ || nc >= side_) {
+                continue;
+            }
+            const int next = nr * side_ + nc;
+            if (next == routes_[route][1]) {
+                found += Walk(route + 1, route + 1 < routes_.size() ? routes_[route + 1][0] : -1);
+            } else if (!taken_[static_cast<std::size_t>(next)]) {
+                taken_[static_cast<std::size_t>(next)] = true;
+                --free_;
+                found += Walk(route, next);
+                ++free_;
+                taken_[static_cast<std::size_t>(next)] = false;
+            }
+        }
+        return found;
+    }
+
+    int side_;
+    std::vector<bool> taken_;
+    std::vector<std::array<int, 2>> routes_;
+    int free_ = 0;
+};
+
+// Random boards, most of them cut from a path through every cell (so solvable, often in many
+// ways), some with endpoints moved at random (often not): every shortcut the solver takes to
+// cut a branch short would show here as a solution lost or counted twice.
+TEST(LevelSolver, CountsWhatAPlainSearchCounts) {
+    SeededRandom random(11);
+    int solvable = 0;
+    int several = 0;
+    for (int board = 0; board < 400; ++board) {
+        const int side = board % 2 == 0 ? 4 : 5;
+        const int n = side * side;
+        const std::vector<int> path = RouteCover::RandomPath(side, 10, random);
+        const int colours = random.Range(side == 4 ? 2 : 3, side == 4 ? 5 : 7);
+        std::vector<int> endpoints(static_cast<std::size_t>(n), 0);
+        int begin = 0;
+        for (int k = 0; k < colours; ++k) {
+            const int length = k + 1 < colours ? random.Range(2, std::max(3, (n - begin) / (colours - k))) : n - begin;
+            const int end = std::min(n - 2 * (colours - k - 1), begin + std::max(2, length)) - 1;
+            endpoints[static_cast<std::size_t>(path[static_cast<std::size_t>(begin)])] = k + 1;
+            endpoints[static_cast<std::size_t>(path[static_cast<std::size_t>(end)])] = k + 1;
+            begin = end + 1;
+        }
+        if (board % 4 == 3) {
+            std::swap(endpoints[static_cast<std::size_t>(random.Range(0, n))],
+                      endpoints[static_cast<std::size_t>(random.Range(0, n))]);
+        }
+        const int expected = PlainCount(endpoints).Count();
+        const LevelSolver::Outcome outcome = LevelSolver::Solve(endpoints, 1000);
+        ASSERT_EQ(outcome.solutions, std::min(expected, 1000)) << "board " << board;
+        ASSERT_TRUE(outcome.finished);
+        solvable += expected > 0 ? 1 : 0;
+        several += expected > 1 ? 1 : 0;
+    }
+    // The boards span every case: none, one and many solutions.
+    EXPECT_GT(solvable, 100);
+    EXPECT_GT(several, 50);
+    EXPECT_LT(solvable, 400);
 }
 
 TEST(RouteCover, RandomPathVisitsEveryCellOnceBySteps) {
