@@ -127,7 +127,8 @@ Result<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::filesystem::pa
     if (!bytes) {
         return R::Failure("audio clip '" + std::string(path) + "': " + bytes.error());
     }
-    return AudioClip::DecodeWav(std::filesystem::path(std::string(path)).filename().string(), bytes.value());
+    return AudioClip::DecodeWav(std::filesystem::path(std::string(path)).filename().string(),
+                                std::move(bytes).value());
 }
 
 void RegisterAudioLoaders() {
@@ -152,7 +153,7 @@ Result<std::shared_ptr<const AudioClip>> AudioClipFromBytes(std::string_view nam
     std::string clipName = std::filesystem::path(std::string(name)).stem().string();
     // The bytes say the format: a RIFF header is a WAV file, anything else is taken as MPEG audio.
     if (bytes.starts_with("RIFF")) {
-        return AudioClip::DecodeWav(std::move(clipName), bytes);
+        return AudioClip::DecodeWav(std::move(clipName), std::string(bytes));
     }
     return AudioClip::DecodeMp3(std::move(clipName), bytes);
 }

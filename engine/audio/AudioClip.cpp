@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <mpg123.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <optional>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {
@@ -15,14 +19,138 @@ std::uint64_t NextClipId() {
     return next.fetch_add(1);
 }
 
+std::uint32_t ReadU32(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+std::uint16_t ReadU16(std::string_view b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                      static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+// The layout of a WAV whose samples SDL only needs to convert, not decode: integer PCM of 8, 16
+// or 32 bits or 32-bit float, one or two channels, all its sample data present.
+struct PlainWav {
+    SDL_AudioFormat format = 0;
+    int channels = 0;
+    int frequency = 0;
+    std::size_t dataOffset = 0;
+    std::size_t dataSize = 0;
+    std::int64_t frames = 0;
+};
+
+std::optional<PlainWav> ReadPlainWav(std::string_view b) {
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
+        return std::nullopt;
+    }
+    std::optional<PlainWav> wav;
+    bool haveFormat = false;
+    std::size_t blockAlign = 0;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::string_view id = b.substr(at, 4);
+        const std::size_t size = ReadU32(b, at + 4);
+        const std::size_t body = at + 8;
+        if (size > b.size() - body) {
+            return std::nullopt;  // a cut-off chunk: left to the full reader
+        }
+        if (id == "fmt ") {
+            if (size < 16) {
+                return std::nullopt;
+            }
+            const std::uint16_t tag = ReadU16(b, body);
+            const int channels = ReadU16(b, body + 2);
+            const std::uint32_t frequency = ReadU32(b, body + 4);
+            blockAlign = ReadU16(b, body + 12);
+            const int bits = ReadU16(b, body + 14);
+            PlainWav plain;
+            if (tag == 1 && bits == 8) {
+                plain.format = AUDIO_U8;
+            } else if (tag == 1 && bits == 16) {
+                plain.format = AUDIO_S16LSB;
+            } else if (tag == 1 && bits == 32) {
+                plain.format = AUDIO_S32LSB;
+            } else if (tag == 3 && bits == 32) {
+                plain.format = AUDIO_F32LSB;
+            } else {
+                return std::nullopt;
+            }
+            if ((channels != 1 && channels != 2) || frequency == 0 || frequency > 384000 ||
+                blockAlign != static_cast<std::size_t>(channels * bits / 8)) {
+                return std::nullopt;
+            }
+            plain.channels = channels;
+            plain.frequency = static_cast<int>(frequency);
+            wav = plain;
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat) {
+                return std::nullopt;
+            }
+            wav->dataOffset = body;
+            wav->dataSize = size - size % blockAlign;
+            wav->frames = static_cast<std::int64_t>(wav->dataSize / blockAlign);
+            return wav;
+        }
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int frequency, int channels)
     : name_(std::move(name)),
       samples_(std::move(samples)),
+      frames_(static_cast<std::int64_t>(samples_.size()) / channels),
+      frequency_(frequency),
+      channels_(channels),
+      id_(NextClipId()) {
+    std::call_once(converted_, [] {});
+}
+
+AudioClip::AudioClip(std::string name, Unconverted data, std::int64_t frames, int frequency, int channels)
+    : name_(std::move(name)),
+      unconverted_(std::move(data)),
+      frames_(frames),
       frequency_(frequency),
       channels_(channels),
       id_(NextClipId()) {}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    std::call_once(converted_, [this] { Convert(); });
+    return samples_;
+}
+
+void AudioClip::Convert() const {
+    Unconverted data = std::move(unconverted_);
+    const std::size_t count = static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_);
+    const char* source = data.file.data() + data.offset;
+    if (data.format == AUDIO_S16SYS) {
+        samples_.resize(count);
+        std::memcpy(samples_.data(), source, count * 2);
+        return;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, data.format, static_cast<Uint8>(channels_), frequency_, AUDIO_S16SYS,
+                          static_cast<Uint8>(channels_), frequency_) < 0) {
+        Log::Error("audio clip '" + name_ + "': cannot convert its samples (" + SDL_GetError() + "); it plays silence");
+        samples_.assign(count, 0);
+        return;
+    }
+    std::vector<Uint8> work(data.size * static_cast<std::size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::memcpy(work.data(), source, data.size);
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(data.size);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+        Log::Error("audio clip '" + name_ + "': cannot convert its samples (" + SDL_GetError() + "); it plays silence");
+        samples_.assign(count, 0);
+        return;
+    }
+    samples_.assign(count, 0);
+    std::memcpy(samples_.data(), work.data(), std::min(count * 2, static_cast<std::size_t>(cvt.len_cvt)));
+}
 
 Result<std::shared_ptr<const AudioClip>> AudioClip::FromSamples(std::string name,
                                                                 std::vector<std::int16_t> samples,
@@ -43,8 +171,15 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::FromSamples(std::string name
         new AudioClip(std::move(name), std::move(samples), frequency, channels));
 }
 
-Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeWav(std::string name, std::string_view bytes) {
+Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeWav(std::string name, std::string bytes) {
     using R = Result<std::shared_ptr<const AudioClip>>;
+    if (bytes.size() <= static_cast<std::size_t>(INT32_MAX)) {
+        if (std::optional<PlainWav> plain = ReadPlainWav(bytes)) {
+            Unconverted data{std::move(bytes), plain->dataOffset, plain->dataSize, plain->format};
+            return std::shared_ptr<const AudioClip>(
+                new AudioClip(std::move(name), std::move(data), plain->frames, plain->frequency, plain->channels));
+        }
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         return R::Failure("audio clip '" + name + "': " + SDL_GetError());

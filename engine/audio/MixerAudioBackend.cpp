@@ -6,8 +6,68 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+
+#include "engine/base/SharedLibrary.h"
 
 namespace engine {
+namespace {
+
+// SDL_mixer is opened with the first sound device, not linked: a headless run never loads it and
+// the codec libraries it brings (see SharedLibrary).
+struct MixerLibrary {
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+    decltype(&Mix_ExpireChannel) ExpireChannel = nullptr;
+};
+
+const Result<MixerLibrary>& LoadMixer() {
+    static const Result<MixerLibrary> loaded = []() -> Result<MixerLibrary> {
+        Result<SharedLibrary> library = SharedLibrary::Open(ENGINE_SDL_MIXER_LIBRARY);
+        if (!library) {
+            return Result<MixerLibrary>::Failure(library.error());
+        }
+        const SharedLibrary& lib = library.value();
+        MixerLibrary mixer;
+        std::string missing;
+        lib.Bind(mixer.FreeChunk, "Mix_FreeChunk", missing);
+        lib.Bind(mixer.OpenAudio, "Mix_OpenAudio", missing);
+        lib.Bind(mixer.QuerySpec, "Mix_QuerySpec", missing);
+        lib.Bind(mixer.AllocateChannels, "Mix_AllocateChannels", missing);
+        lib.Bind(mixer.HaltChannel, "Mix_HaltChannel", missing);
+        lib.Bind(mixer.CloseAudio, "Mix_CloseAudio", missing);
+        lib.Bind(mixer.QuickLoad_RAW, "Mix_QuickLoad_RAW", missing);
+        lib.Bind(mixer.PlayChannelTimed, "Mix_PlayChannelTimed", missing);
+        lib.Bind(mixer.Volume, "Mix_Volume", missing);
+        lib.Bind(mixer.Playing, "Mix_Playing", missing);
+        lib.Bind(mixer.Pause, "Mix_Pause", missing);
+        lib.Bind(mixer.Resume, "Mix_Resume", missing);
+        lib.Bind(mixer.ExpireChannel, "Mix_ExpireChannel", missing);
+        if (!missing.empty()) {
+            return Result<MixerLibrary>::Failure(lib.fileName() + " lacks " + missing);
+        }
+        return mixer;
+    }();
+    return loaded;
+}
+
+// Only after Open succeeded, which loaded the library.
+const MixerLibrary& Mixer() {
+    return LoadMixer().value();
+}
+
+}  // namespace
+
 
 // A clip converted to the device's format, as SDL_mixer plays it.
 struct MixerAudioBackend::Chunk {
@@ -16,26 +76,29 @@ struct MixerAudioBackend::Chunk {
     Mix_Chunk* chunk = nullptr;
     ~Chunk() {
         if (chunk != nullptr) {
-            Mix_FreeChunk(chunk);
+            Mixer().FreeChunk(chunk);
         }
     }
 };
 
 Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::Open() {
     using R = Result<std::unique_ptr<MixerAudioBackend>>;
+    if (const Result<MixerLibrary>& mixer = LoadMixer(); !mixer) {
+        return R::Failure("cannot play sound: " + mixer.error());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return R::Failure(std::string("cannot start audio: ") + SDL_GetError());
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string error = std::string("cannot open the sound device: ") + Mix_GetError();
+    if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string error = std::string("cannot open the sound device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return R::Failure(error);
     }
     int freq = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    Mix_AllocateChannels(32);
+    Mixer().QuerySpec(&freq, &format, &channels);
+    Mixer().AllocateChannels(32);
     return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(freq, format, channels));
 }
 
@@ -43,9 +106,9 @@ MixerAudioBackend::MixerAudioBackend(int frequency, unsigned short format, int c
     : frequency_(frequency), format_(format), channels_(channels), channelOwner_(32, 0) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     chunks_.clear();
-    Mix_CloseAudio();
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -79,7 +142,7 @@ MixerAudioBackend::Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<cons
         outBytes = static_cast<std::size_t>(cvt.len_cvt);
     }
     c->data.resize(std::max<std::size_t>(outBytes, 4));  // SDL_mixer refuses an empty chunk
-    c->chunk = Mix_QuickLoad_RAW(c->data.data(), static_cast<Uint32>(c->data.size()));
+    c->chunk = Mixer().QuickLoad_RAW(c->data.data(), static_cast<Uint32>(c->data.size()));
     if (c->chunk == nullptr) {
         return nullptr;
     }
@@ -93,13 +156,13 @@ bool MixerAudioBackend::StartChannel(Voice& v) {
     if (c == nullptr) {
         return false;
     }
-    int ch = Mix_PlayChannel(-1, c->chunk, v.loop ? -1 : 0);
+    int ch = Mixer().PlayChannelTimed(-1, c->chunk, v.loop ? -1 : 0, -1);
     if (ch < 0) {
         // Every channel busy: make more and try once again.
         const int more = static_cast<int>(channelOwner_.size()) * 2;
-        Mix_AllocateChannels(more);
+        Mixer().AllocateChannels(more);
         channelOwner_.resize(static_cast<std::size_t>(more), 0);
-        ch = Mix_PlayChannel(-1, c->chunk, v.loop ? -1 : 0);
+        ch = Mixer().PlayChannelTimed(-1, c->chunk, v.loop ? -1 : 0, -1);
         if (ch < 0) {
             return false;
         }
@@ -117,7 +180,7 @@ bool MixerAudioBackend::StartChannel(Voice& v) {
 
 void MixerAudioBackend::ApplyVolume(const Voice& v) const {
     if (v.channel >= 0) {
-        Mix_Volume(v.channel, static_cast<int>(std::lround(v.volume * master_ * MIX_MAX_VOLUME)));
+        Mixer().Volume(v.channel, static_cast<int>(std::lround(v.volume * master_ * MIX_MAX_VOLUME)));
     }
 }
 
@@ -128,7 +191,7 @@ const MixerAudioBackend::Voice* MixerAudioBackend::Live(VoiceId id) const {
     }
     const Voice& v = it->second;
     if (v.channel < 0 || channelOwner_[static_cast<std::size_t>(v.channel)] != id ||
-        Mix_Playing(v.channel) == 0) {
+        Mixer().Playing(v.channel) == 0) {
         return nullptr;
     }
     return &v;
@@ -157,7 +220,7 @@ VoiceId MixerAudioBackend::Play(std::shared_ptr<const AudioClip> clip, float vol
 
 void MixerAudioBackend::Stop(VoiceId voice) {
     if (Voice* v = Live(voice)) {
-        Mix_HaltChannel(v->channel);
+        Mixer().HaltChannel(v->channel);
         channelOwner_[static_cast<std::size_t>(v->channel)] = 0;
     }
     voices_.erase(voice);
@@ -165,7 +228,7 @@ void MixerAudioBackend::Stop(VoiceId voice) {
 
 void MixerAudioBackend::Pause(VoiceId voice) {
     if (Voice* v = Live(voice); v != nullptr && !v->paused) {
-        Mix_Pause(v->channel);
+        Mixer().Pause(v->channel);
         v->paused = true;
         v->pausedAt = Now();
     }
@@ -173,7 +236,7 @@ void MixerAudioBackend::Pause(VoiceId voice) {
 
 void MixerAudioBackend::Resume(VoiceId voice) {
     if (Voice* v = Live(voice); v != nullptr && v->paused) {
-        Mix_Resume(v->channel);
+        Mixer().Resume(v->channel);
         v->paused = false;
         v->startedAt += Now() - v->pausedAt;
     }
@@ -196,11 +259,11 @@ void MixerAudioBackend::SetLoop(VoiceId voice, bool loop) {
     v->loop = loop;
     // SDL_mixer fixes a channel's loop count when it starts.
     if (loop && v->looping) {
-        Mix_ExpireChannel(v->channel, -1);  // cancels the end set by an earlier SetLoop(false)
+        Mixer().ExpireChannel(v->channel, -1);  // cancels the end set by an earlier SetLoop(false)
     } else if (loop) {
         if (!v->paused && Now() - v->startedAt < 0.1) {
             // Just started (play, then set looping, in one frame): start again looped.
-            Mix_HaltChannel(v->channel);
+            Mixer().HaltChannel(v->channel);
             channelOwner_[static_cast<std::size_t>(v->channel)] = 0;
             if (StartChannel(*v)) {
                 channelOwner_[static_cast<std::size_t>(v->channel)] = voice;
@@ -213,7 +276,7 @@ void MixerAudioBackend::SetLoop(VoiceId voice, bool loop) {
         const double length = v->clip->length();
         const double elapsed = (v->paused ? v->pausedAt : Now()) - v->startedAt;
         const double left = length > 0 ? length - std::fmod(elapsed, length) : 0.0;
-        Mix_ExpireChannel(v->channel, std::max(1, static_cast<int>(left * 1000.0)));
+        Mixer().ExpireChannel(v->channel, std::max(1, static_cast<int>(left * 1000.0)));
     }
 }
 
@@ -252,7 +315,7 @@ void MixerAudioBackend::SetMasterVolume(float volume) {
 }
 
 void MixerAudioBackend::StopAll() {
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
     voices_.clear();
 }

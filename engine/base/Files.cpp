@@ -68,6 +68,8 @@ Result<std::string> Files::ReadAll(const std::string& path) {
         return notRegular(st.st_mode);
     }
     std::string data;
+    // The size may still change while reading; it only saves growing the text step by step.
+    data.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(f.fd, buffer, sizeof buffer);

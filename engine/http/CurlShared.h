@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/base/Result.h"
 #include "engine/http/HttpRequest.h"
 
 namespace engine {
@@ -18,8 +19,39 @@ struct HttpRequest::Curl {
 
 namespace http_detail {
 
-// The shared multi handle, made on first use and kept for the life of the process (requests held
-// by static objects may still be torn down after main returns).
+// libcurl is opened with the first request, not linked: a run that never goes online never loads
+// it and the twenty-odd libraries it brings (see engine/base/SharedLibrary.h).
+struct CurlLibrary {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+// Opens libcurl and starts it once; the error names the file or the missing functions.
+const Result<CurlLibrary>& LoadCurl();
+// Only where LoadCurl succeeded: a request that holds a transfer, or a started client.
+const CurlLibrary& Curl();
+// True once LoadCurl has its answer. Never waits.
+bool LibraryReady();
+// Starts LoadCurl on a thread of its own, unless it runs or ran already.
+void LoadLibrarySoon();
+// Requests sent before the library was open; HttpClient::Poll starts them once it is.
+void WaitForLibrary(HttpRequest* request);
+void StopWaitingForLibrary(HttpRequest* request);
+
+// The shared multi handle, made with the first request and kept for the life of the process
+// (requests held by static objects may still be torn down after main returns).
 CURLM* Multi();
 // Running transfers, kept by HttpClient for ActiveCount().
 void TransferStarted();

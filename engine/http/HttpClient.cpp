@@ -1,7 +1,13 @@
 #include "engine/http/HttpClient.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <system_error>
+#include <thread>
 
+#include "engine/base/SharedLibrary.h"
 #include "engine/core/FrameLoop.h"
 
 #include "engine/http/CurlShared.h"
@@ -10,18 +16,17 @@ namespace engine {
 namespace {
 
 struct ClientState {
-    CURLM* multi = nullptr;
-    std::size_t active = 0;
+    CURLM* multi = nullptr;  // made with the first request
+    std::size_t active = 0;  // transfers in the multi handle
     std::vector<std::string> connectTo;
+    std::vector<HttpRequest*> waiting;  // sent before the library was open
+    std::thread loader;
+    std::atomic<bool> loaded{false};  // LoadCurl has an answer, good or bad
 };
 
+// Never destroyed: requests held by static objects may still be torn down after main returns.
 ClientState& State() {
-    static ClientState* state = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        auto* s = new ClientState();
-        s->multi = curl_multi_init();
-        return s;
-    }();
+    static ClientState* state = new ClientState();
     return *state;
 }
 
@@ -29,8 +34,89 @@ ClientState& State() {
 
 namespace http_detail {
 
+const Result<CurlLibrary>& LoadCurl() {
+    static const Result<CurlLibrary> loaded = []() -> Result<CurlLibrary> {
+        Result<SharedLibrary> library = SharedLibrary::Open(ENGINE_CURL_LIBRARY);
+        if (!library) {
+            return Result<CurlLibrary>::Failure(library.error());
+        }
+        const SharedLibrary& lib = library.value();
+        CurlLibrary curl;
+        std::string missing;
+        lib.Bind(curl.global_init, "curl_global_init", missing);
+        lib.Bind(curl.easy_init, "curl_easy_init", missing);
+        lib.Bind(curl.easy_cleanup, "curl_easy_cleanup", missing);
+        lib.Bind(curl.easy_setopt, "curl_easy_setopt", missing);
+        lib.Bind(curl.easy_getinfo, "curl_easy_getinfo", missing);
+        lib.Bind(curl.easy_strerror, "curl_easy_strerror", missing);
+        lib.Bind(curl.multi_init, "curl_multi_init", missing);
+        lib.Bind(curl.multi_add_handle, "curl_multi_add_handle", missing);
+        lib.Bind(curl.multi_remove_handle, "curl_multi_remove_handle", missing);
+        lib.Bind(curl.multi_perform, "curl_multi_perform", missing);
+        lib.Bind(curl.multi_info_read, "curl_multi_info_read", missing);
+        lib.Bind(curl.multi_poll, "curl_multi_poll", missing);
+        lib.Bind(curl.slist_append, "curl_slist_append", missing);
+        lib.Bind(curl.slist_free_all, "curl_slist_free_all", missing);
+        if (!missing.empty()) {
+            return Result<CurlLibrary>::Failure(lib.fileName() + " lacks " + missing);
+        }
+        if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            return Result<CurlLibrary>::Failure(lib.fileName() + " did not start");
+        }
+        return curl;
+    }();
+    // Set once the answer is there; a reader that sees it in the instant before the guard of
+    // `loaded` opens just waits for the guard.
+    State().loaded.store(true, std::memory_order_release);
+    return loaded;
+}
+
+bool LibraryReady() {
+    return State().loaded.load(std::memory_order_acquire);
+}
+
+void LoadLibrarySoon() {
+    ClientState& state = State();
+    if (state.loader.joinable() || LibraryReady()) {
+        return;
+    }
+    // Joined before the process's later exit handlers (the crypto library's cleanup among them)
+    // can pull anything from under a load still running.
+    static const bool joinAtExit = std::atexit([] {
+        if (State().loader.joinable()) {
+            State().loader.join();
+        }
+    }) == 0;
+    if (!joinAtExit) {
+        LoadCurl();
+        return;
+    }
+    try {
+        state.loader = std::thread([] { LoadCurl(); });
+    } catch (const std::system_error&) {
+        LoadCurl();  // no thread to spare: open it here
+    }
+}
+
+void WaitForLibrary(HttpRequest* request) {
+    State().waiting.push_back(request);
+}
+
+void StopWaitingForLibrary(HttpRequest* request) {
+    std::vector<HttpRequest*>& waiting = State().waiting;
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), request), waiting.end());
+}
+
+const CurlLibrary& Curl() {
+    return LoadCurl().value();
+}
+
 CURLM* Multi() {
-    return State().multi;
+    ClientState& state = State();
+    if (state.multi == nullptr && LoadCurl()) {
+        state.multi = Curl().multi_init();
+    }
+    return state.multi;
 }
 void TransferStarted() {
     ++State().active;
@@ -44,16 +130,28 @@ void TransferEnded() {
 }  // namespace http_detail
 
 void HttpClient::Poll() {
-    CURLM* multi = State().multi;
+    ClientState& state = State();
+    if (!state.waiting.empty() && http_detail::LibraryReady()) {
+        std::vector<HttpRequest*> ready;
+        ready.swap(state.waiting);
+        for (HttpRequest* request : ready) {
+            request->waitingForLibrary_ = false;
+            request->StartTransfer();
+        }
+    }
+    CURLM* multi = state.multi;
+    if (multi == nullptr) {
+        return;  // nothing was ever sent
+    }
     int running = 0;
-    curl_multi_perform(multi, &running);
+    http_detail::Curl().multi_perform(multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = http_detail::Curl().multi_info_read(multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) {
             continue;
         }
         char* owner = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+        http_detail::Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
         // Finish removes the handle from the multi; the message stays readable until then.
         if (auto* request = reinterpret_cast<HttpRequest*>(owner)) {
             request->Finish(static_cast<int>(msg->data.result));
@@ -76,13 +174,22 @@ void HttpClient::PollEachFrame() {
 }
 
 void HttpClient::Wait(std::chrono::milliseconds max) {
+    if (!State().waiting.empty()) {
+        http_detail::LoadCurl();  // returns once the library is open
+        Poll();
+    }
+    CURLM* multi = State().multi;
+    if (multi == nullptr) {
+        std::this_thread::sleep_for(max);  // nothing in flight to wake the wait early
+        return;
+    }
     int fds = 0;
-    curl_multi_poll(State().multi, nullptr, 0, static_cast<int>(max.count()), &fds);
+    http_detail::Curl().multi_poll(multi, nullptr, 0, static_cast<int>(max.count()), &fds);
     Poll();
 }
 
 std::size_t HttpClient::ActiveCount() {
-    return State().active;
+    return State().active + State().waiting.size();
 }
 
 void HttpClient::SetConnectTo(std::vector<std::string> rules) {

@@ -11,6 +11,8 @@ namespace engine {
 // non-blocking multi handle that the frame loop advances once per frame with Poll() (hooked by
 // the first Send() under each frame loop, whoever sends); no call here ever waits on the
 // network except Wait(), which tools and tests use between polls.
+// The HTTP library is opened by the first Send(), on a thread of its own, so the frame that sends
+// does not wait for it; requests sent meanwhile start at the first Poll() after it is open.
 // Use from one thread only (the game thread).
 class HttpClient {
 public:
@@ -25,7 +27,7 @@ public:
     // and benchmarks that drive transfers in a loop; never call it on the game thread.
     static void Wait(std::chrono::milliseconds max);
 
-    // Number of transfers currently running.
+    // Number of transfers currently running or waiting for the library to open.
     static std::size_t ActiveCount();
 
     // Routes connections of new requests elsewhere without changing their URLs or Host headers,

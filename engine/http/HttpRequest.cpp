@@ -42,16 +42,19 @@ struct HttpRequestCallbacks {
 HttpRequest::HttpRequest(Method method, std::string url) : method_(method), url_(std::move(url)) {}
 
 HttpRequest::~HttpRequest() {
+    if (waitingForLibrary_) {
+        http_detail::StopWaitingForLibrary(this);
+    }
     if (curl_ == nullptr) {
         return;
     }
     if (curl_->inMulti) {
-        curl_multi_remove_handle(http_detail::Multi(), curl_->easy);
+        http_detail::Curl().multi_remove_handle(http_detail::Multi(), curl_->easy);
         http_detail::TransferEnded();
     }
-    curl_easy_cleanup(curl_->easy);
-    curl_slist_free_all(curl_->headers);
-    curl_slist_free_all(curl_->connectTo);
+    http_detail::Curl().easy_cleanup(curl_->easy);
+    http_detail::Curl().slist_free_all(curl_->headers);
+    http_detail::Curl().slist_free_all(curl_->connectTo);
     delete curl_;
 }
 
@@ -99,71 +102,85 @@ void HttpRequest::Send() {
     }
     sent_ = true;
     HttpClient::PollEachFrame();
+    if (!http_detail::LibraryReady()) {
+        waitingForLibrary_ = true;
+        http_detail::WaitForLibrary(this);
+        http_detail::LoadLibrarySoon();
+        return;
+    }
+    StartTransfer();
+}
+
+void HttpRequest::StartTransfer() {
+    if (const Result<http_detail::CurlLibrary>& curl = http_detail::LoadCurl(); !curl) {
+        Fail("Could not send the request: " + curl.error());
+        return;
+    }
     curl_ = new Curl();
-    curl_->easy = curl_easy_init();
+    curl_->easy = http_detail::Curl().easy_init();
     CURL* easy = curl_->easy;
     if (easy == nullptr) {
         Fail("Could not create a transfer");
         return;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curl_->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequestCallbacks::Body);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequestCallbacks::Header);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    http_detail::Curl().easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
+    http_detail::Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, curl_->errorBuffer);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    http_detail::Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    http_detail::Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequestCallbacks::Body);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequestCallbacks::Header);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
     if (timeoutSeconds_ > 0) {
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds_) * 1000L);
+        http_detail::Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds_) * 1000L);
     }
     if (stallSeconds_ > 0) {
         // Below one byte a second for the whole period: nothing came at all.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds_));
+        http_detail::Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        http_detail::Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds_));
     }
     if (maxBodyBytes_ > 0) {
         // Refuses early what announces its size; the write callback holds the line for the rest.
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+        http_detail::Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
     }
     switch (method_) {
         case Method::Get:
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            http_detail::Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
             break;
         case Method::Head:
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            http_detail::Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
             break;
         case Method::Post:
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody_.c_str());
+            http_detail::Curl().easy_setopt(easy, CURLOPT_POST, 1L);
+            http_detail::Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
+            http_detail::Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody_.c_str());
             break;
     }
 
     // No "Expect: 100-continue" round trip for larger bodies.
-    curl_->headers = curl_slist_append(curl_->headers, "Expect:");
+    curl_->headers = http_detail::Curl().slist_append(curl_->headers, "Expect:");
     if (method_ == Method::Post) {
         const std::string type = hasBody_ ? contentType_ : "application/x-www-form-urlencoded";
-        curl_->headers = curl_slist_append(curl_->headers, ("Content-Type: " + type).c_str());
+        curl_->headers = http_detail::Curl().slist_append(curl_->headers, ("Content-Type: " + type).c_str());
     }
     for (const auto& [name, value] : requestHeaders_) {
         // A header with an empty value needs curl's "Name;" form to be sent at all.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_->headers = curl_slist_append(curl_->headers, line.c_str());
+        curl_->headers = http_detail::Curl().slist_append(curl_->headers, line.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, curl_->headers);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, curl_->headers);
     for (const auto& rule : HttpClient::ConnectTo()) {
-        curl_->connectTo = curl_slist_append(curl_->connectTo, rule.c_str());
+        curl_->connectTo = http_detail::Curl().slist_append(curl_->connectTo, rule.c_str());
     }
     if (curl_->connectTo != nullptr) {
-        curl_easy_setopt(easy, CURLOPT_CONNECT_TO, curl_->connectTo);
+        http_detail::Curl().easy_setopt(easy, CURLOPT_CONNECT_TO, curl_->connectTo);
     }
 
-    if (curl_multi_add_handle(http_detail::Multi(), easy) != CURLM_OK) {
+    if (http_detail::Curl().multi_add_handle(http_detail::Multi(), easy) != CURLM_OK) {
         Fail("Could not start the transfer");
         return;
     }
@@ -172,6 +189,12 @@ void HttpRequest::Send() {
 }
 
 void HttpRequest::Abort() {
+    if (waitingForLibrary_) {
+        waitingForLibrary_ = false;
+        http_detail::StopWaitingForLibrary(this);
+        Fail("Request aborted");
+        return;
+    }
     if (done_ || curl_ == nullptr) {
         if (!sent_) {
             sent_ = true;
@@ -180,7 +203,7 @@ void HttpRequest::Abort() {
         return;
     }
     if (curl_->inMulti) {
-        curl_multi_remove_handle(http_detail::Multi(), curl_->easy);
+        http_detail::Curl().multi_remove_handle(http_detail::Multi(), curl_->easy);
         curl_->inMulti = false;
         http_detail::TransferEnded();
     }
@@ -189,12 +212,12 @@ void HttpRequest::Abort() {
 
 void HttpRequest::Finish(int curlResult) {
     if (curl_ != nullptr && curl_->inMulti) {
-        curl_multi_remove_handle(http_detail::Multi(), curl_->easy);
+        http_detail::Curl().multi_remove_handle(http_detail::Multi(), curl_->easy);
         curl_->inMulti = false;
         http_detail::TransferEnded();
     }
     long code = 0;
-    curl_easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &code);
+    http_detail::Curl().easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &code);
     if (code != 0) {
         status_ = code;
     }
@@ -205,7 +228,7 @@ void HttpRequest::Finish(int curlResult) {
         error_ = "The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes";
     } else if (result != CURLE_OK) {
         networkError_ = true;
-        error_ = curl_->errorBuffer[0] != '\0' ? std::string(curl_->errorBuffer) : curl_easy_strerror(result);
+        error_ = curl_->errorBuffer[0] != '\0' ? std::string(curl_->errorBuffer) : http_detail::Curl().easy_strerror(result);
     } else if (status_ >= 400) {
         error_ = statusLine_.empty() ? "HTTP/1.1 " + std::to_string(status_) : statusLine_;
     }

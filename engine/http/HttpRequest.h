@@ -79,6 +79,8 @@ private:
     friend struct HttpRequestCallbacks;
     struct Curl;
 
+    // Sets up the transfer and hands it to the shared multi handle; the library is open.
+    void StartTransfer();
     void Finish(int curlResult);
     void Fail(std::string text);
     void OnHeaderLine(std::string_view line);
@@ -97,6 +99,7 @@ private:
     bool bodyTooLarge_ = false;
 
     bool sent_ = false;
+    bool waitingForLibrary_ = false;
     bool done_ = false;
     bool networkError_ = false;
     long status_ = 0;

@@ -93,6 +93,10 @@ void NetworkTest::Start() {
         {&btnGetMail, &NetworkTest::OnGetMail},
         {&btnLibaoCard, &NetworkTest::OnLibaoCard},
         {&btngethuodong, &NetworkTest::OnGetHuodong},
+        {&btngetexcel, &NetworkTest::OnGetExcel},
+        {&btngetlevel, &NetworkTest::OnGetLevel},
+        {&btncheckversion, &NetworkTest::OnCheckVersion},
+        {&btndownloadab, &NetworkTest::OnDownloadAB},
         {&startBtn, &NetworkTest::OnClickStartDownload},
         {&pauseBtn, &NetworkTest::OnClickStop},
     };
@@ -264,6 +268,51 @@ void NetworkTest::OnLibaoCard() {
 void NetworkTest::OnGetHuodong() {
     net->GetHuodong(0, LogReply());
 }
+
+void NetworkTest::OnGetExcel() {
+    Log(engine::Application::persistentDataPath());
+    net->GetExcel("sorrelgatev101", LogReply());
+}
+
+void NetworkTest::OnGetLevel() {
+    Log(engine::Application::persistentDataPath());
+    net->GetLevelData("leveldata", 300, LogReply());
+}
+
+void NetworkTest::OnCheckVersion() {
+    net->CheckUpdate("updatetest", [](bool, const std::optional<std::vector<Network::UpdateList>>&) {});
+}
+
+void NetworkTest::OnDownloadAB() {
+    net->CheckUpdate("updatetest", [self = self()](bool ok, const std::optional<std::vector<Network::UpdateList>>& list) {
+        NetworkTest* screen = self.get();
+        if (screen == nullptr || !ok || !list) {
+            return;
+        }
+        screen->net->DownloadUpdate(
+            *list,
+            [self](const Network::DownloadData& report) {
+                if (NetworkTest* s = self.get()) {
+                    s->OnUpdateProgress(report);
+                }
+            },
+            0);
+    });
+}
+
+void NetworkTest::OnUpdateProgress(const Network::DownloadData& report) {
+    if (report.Total == 0) {
+        ShowBundlePictures(report.ABName);
+        Log("全部下载完毕");
+    } else if (report.Downloaded < report.Total) {
+        ShowProgress(static_cast<double>(report.Downloaded) / static_cast<double>(report.Total));
+        Log("下载中: " + report.ABName + "  " + std::to_string(report.Downloaded) + "/" + std::to_string(report.Total));
+    } else {
+        Log(report.ABName + " 下载完毕");
+    }
+}
+
+void NetworkTest::ShowBundlePictures(const std::string&) {}
 
 void NetworkTest::ShowProgress(double fraction) {
     if (!std::isfinite(fraction)) {

@@ -31,6 +31,9 @@ public:
     void OnClickStartDownload();
     // Pauses every running download, or resumes this one.
     void OnClickStop();
+    // A report of the update download: the progress while a bundle downloads, each bundle's end,
+    // and at the end of the list the pictures of the last bundle in the grid.
+    void OnUpdateProgress(const Network::DownloadData& report);
     // Logs that the download is complete (for a control of the scene to call).
     void CallBack();
 
@@ -93,6 +96,8 @@ private:
     void OnDownloadAB();
     void OnGetMail();
 
+    // Every picture of the bundle `name`, into the grid.
+    void ShowBundlePictures(const std::string& name);
     // After the first cloud save: the nickname of inNickname.
     void AfterFirstSave();
     // The download's progress on the bar and in the percentage text.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 
@@ -7,7 +9,8 @@ namespace {
 
 using engine::AudioClip;
 
-std::string Wav(int rate, int channels, int bits, const std::vector<std::uint8_t>& data) {
+std::string Wav(int rate, int channels, int bits, const std::vector<std::uint8_t>& data, int formatTag = 1,
+                std::string chunkBeforeFormat = "") {
     std::string out = "RIFF";
     auto u32 = [&out](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) {
@@ -18,10 +21,10 @@ std::string Wav(int rate, int channels, int bits, const std::vector<std::uint8_t
         out.push_back(static_cast<char>(v & 0xFF));
         out.push_back(static_cast<char>(v >> 8));
     };
-    u32(static_cast<std::uint32_t>(36 + data.size()));
-    out += "WAVEfmt ";
+    u32(static_cast<std::uint32_t>(36 + chunkBeforeFormat.size() + data.size()));
+    out += "WAVE" + chunkBeforeFormat + "fmt ";
     u32(16);
-    u16(1);
+    u16(static_cast<std::uint16_t>(formatTag));
     u16(static_cast<std::uint16_t>(channels));
     u32(static_cast<std::uint32_t>(rate));
     u32(static_cast<std::uint32_t>(rate * channels * bits / 8));
@@ -48,9 +51,62 @@ TEST(AudioClipTest, WavLengthFollowsFramesAndRate) {
     }
 }
 
+std::vector<std::uint8_t> Bytes32(std::initializer_list<std::uint32_t> values) {
+    std::vector<std::uint8_t> out;
+    for (std::uint32_t v : values) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    }
+    return out;
+}
+
+std::uint32_t FloatBits(float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// Plain PCM and float files keep their data until the samples are first asked for; what comes out
+// then is the 16-bit conversion, and the length was right before it.
+TEST(AudioClipTest, PlainWavSamplesConvertOnFirstUse) {
+    const std::string oddChunk = std::string("LIST\x03\0\0\0", 8) + "abc" + '\0';  // odd size, padded
+    struct Case {
+        const char* what;
+        std::string wav;
+        int channels;
+        std::vector<std::int16_t> samples;
+    } cases[] = {
+        {"8-bit stereo", Wav(8000, 2, 8, {0, 128, 255, 64}), 2, {-32768, 0, 32512, -16384}},
+        {"16-bit mono, half a frame over", Wav(8000, 1, 16, {0xE8, 0x03, 0x30, 0xF8, 0x7F}), 1, {1000, -2000}},
+        {"32-bit mono", Wav(8000, 1, 32, Bytes32({0x7FFF0000u, 0x80000000u})), 1, {32767, -32768}},
+        {"float stereo", Wav(8000, 2, 32, Bytes32({FloatBits(0.5f), FloatBits(-1.0f)}), 3), 2, {16383, -32767}},
+        {"a chunk before the format", Wav(8000, 1, 16, {0x01, 0x00}, 1, oddChunk), 1, {1}},
+    };
+    for (const Case& c : cases) {
+        auto clip = AudioClip::DecodeWav("w", c.wav);
+        ASSERT_TRUE(clip.ok()) << c.what << ": " << clip.error();
+        const AudioClip& made = *clip.value();
+        EXPECT_EQ(made.channels(), c.channels) << c.what;
+        EXPECT_EQ(made.frames(), static_cast<std::int64_t>(c.samples.size()) / c.channels) << c.what;
+        ASSERT_EQ(made.samples().size(), c.samples.size()) << c.what;
+        for (std::size_t i = 0; i < c.samples.size(); ++i) {
+            EXPECT_NEAR(made.samples()[i], c.samples[i], 1) << c.what << " sample " << i;
+        }
+    }
+}
+
 TEST(AudioClipTest, BadInputIsAnError) {
     EXPECT_FALSE(AudioClip::DecodeWav("junk", "RIFF....WAVE nonsense").ok());
     EXPECT_FALSE(AudioClip::DecodeWav("empty", "").ok());
+    // A data chunk that claims more than the file holds is not taken as plain: the full reader
+    // decides, and the length never counts bytes that are not there.
+    std::string cut = Wav(8000, 1, 16, std::vector<std::uint8_t>(100, 0));
+    cut.resize(cut.size() - 50);
+    if (auto clip = AudioClip::DecodeWav("cut", cut); clip.ok()) {
+        EXPECT_LE(clip.value()->frames(), 25);
+        EXPECT_EQ(clip.value()->samples().size(), static_cast<std::size_t>(clip.value()->frames()));
+    }
     EXPECT_FALSE(AudioClip::FromSamples("x", {1, 2, 3}, 1000, 2).ok());
     EXPECT_FALSE(AudioClip::FromSamples("x", {}, 0, 1).ok());
     EXPECT_FALSE(AudioClip::FromSamples("x", {}, 1000, 3).ok());

@@ -195,6 +195,26 @@ TEST_F(HttpRequestTest, AbortAndDestroyStopRunningTransfers) {
     EXPECT_EQ(aborted.Error(), "Request aborted");
 }
 
+// The HTTP library opens on a thread of its own with the process's first request; requests sent,
+// aborted or destroyed before it is open must neither start late nor be left counted.
+TEST_F(HttpRequestTest, RequestsMadeBeforeTheLibraryIsOpenStartOrStopCleanly) {
+    const std::size_t before = HttpClient::ActiveCount();
+    HttpRequest kept(HttpRequest::Method::Get, Url("/_standin/echo"));
+    HttpRequest aborted(HttpRequest::Method::Get, Url("/_standin/echo"));
+    auto destroyed = std::make_unique<HttpRequest>(HttpRequest::Method::Get, Url("/_standin/echo"));
+    kept.Send();
+    aborted.Send();
+    destroyed->Send();
+    aborted.Abort();
+    destroyed.reset();
+    EXPECT_TRUE(aborted.IsDone());
+    EXPECT_EQ(aborted.Error(), "Request aborted");
+    RunToEnd(kept);
+    EXPECT_EQ(kept.Status(), 200);
+    EXPECT_EQ(HttpClient::ActiveCount(), before);
+    EXPECT_EQ(aborted.Error(), "Request aborted");  // never started afterwards
+}
+
 TEST_F(HttpRequestTest, SendingAgainKeepsTheFirstResult) {
     server_->PutFile("once.bin", "12345");
     HttpRequest get(HttpRequest::Method::Get, Url("/once.bin"));

@@ -77,6 +77,13 @@ protected:
         }
         return false;
     }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string out;
+        for (const std::string& l : lines) {
+            out += l + "\n";
+        }
+        return out;
+    }
     // Whether a reply's JSON text holding `key` was logged from `from` on.
     bool ReplyLogged(std::size_t from, const std::string& key) const {
         for (const std::string& l : LinesSince(from)) {
@@ -99,12 +106,13 @@ protected:
         return out;
     }
     // What the screen logged from `from` on, one entry per answer, sorted (answers of one press
-    // may arrive in any order): a title line with the reply after it as "title {code=N}", a
+    // may arrive in any order): a title line (or the data folder) with the reply after it as
+    // "title {code=N}", a
     // reply alone as "{code=N}" ("{errorcode=N}" for an error object), a message alone as itself.
     std::vector<std::string> Entries(std::size_t from) const {
-        static const std::vector<std::string> titles = {
+        const std::vector<std::string> titles = {
             "查询国家排行榜", "查询七大州排行榜", "查询全球排行榜", "查询分组赛排行榜", "获取邮件内容",
-            "获取公告内容",   "请先获取服务器时间", "请先获取服务器列表", "当前区服没有档案"};
+            "获取公告内容",   "请先获取服务器时间", "请先获取服务器列表", "当前区服没有档案", data_.string()};
         std::vector<std::string> out;
         bool titled = false;
         for (const std::string& l : LinesSince(from)) {
@@ -310,7 +318,7 @@ TEST_F(NetworkTestTest, NicknameButtonBeforeServerLoginLogsTheError) {
     EXPECT_TRUE(Among(mark, {"当前区服没有档案", "存档成功:*"}).empty());
 }
 
-// Buttons of the boards, mail, events and gift codes on a logged-in session: what each press logs.
+// The server buttons on a logged-in session: what each press logs.
 TEST_F(NetworkTestTest, ServerButtonsLogTheirTitlesAndReplies) {
     LogIn(NewName("nt"));
     Network& net = Network::instance();
@@ -329,6 +337,9 @@ TEST_F(NetworkTestTest, ServerButtonsLogTheirTitlesAndReplies) {
         {"mail and notices", &NetworkTest::btnGetMail, true, {"获取公告内容 {code=1}", "获取邮件内容 {code=1}"}},
         {"events (none yet)", &NetworkTest::btngethuodong, true, {"{code=-1}"}},
         {"unknown gift code", &NetworkTest::btnLibaoCard, true, {"{errorcode=" + std::to_string(ErrorCode::NotExist) + "}"}},
+        {"sheet", &NetworkTest::btngetexcel, true, {data_.string() + " {code=1}"}},
+        {"level data", &NetworkTest::btngetlevel, true, {data_.string() + " {code=1}"}},
+        {"update check", &NetworkTest::btncheckversion, true, {}},
     };
     for (const Row& row : rows) {
         if (row.withServerTime && net.week_end == 0) {
@@ -345,11 +356,54 @@ TEST_F(NetworkTestTest, ServerButtonsLogTheirTitlesAndReplies) {
         Press(screen->*row.button);
         RunUntil([&] { return Entries(mark).size() >= row.entries.size(); });
         RunFrames(10);
-        EXPECT_EQ(Entries(mark), row.entries) << row.what;
+        EXPECT_EQ(Entries(mark), row.entries) << row.what << ":\n" << Joined(LinesSince(mark));
         if (!row.withServerTime) {
             EXPECT_EQ(server_->Requests().size(), requests) << row.what;
         }
     }
+}
+
+// Left as the template leaves it, the download fetches the stand-in's own sample file.
+TEST_F(NetworkTestTest, DefaultAddressDownloadsTheStandinsSampleFile) {
+    Press(screen->startBtn);
+    ASSERT_TRUE(RunUntil([&] { return screen->SliderValue.get()->text() == "100%"; }));
+    const auto served = engine::Files::ReadAll(server_->Root() + "/files/testfiles/sample.mp4");
+    ASSERT_TRUE(served.ok());
+    EXPECT_EQ(served.value().size(), 1u << 20);
+    EXPECT_EQ(engine::Files::ReadAll(DataFile("sample.mp4")).value_or(""), served.value());
+}
+
+TEST_F(NetworkTestTest, UpdateReportsMoveTheBarAndLogEachStep) {
+    struct Case {
+        Network::DownloadData report;
+        float bar;
+        const char* percent;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{1, 2, "b.ab", 50, 100}, 0.5f, "50%", "下载中: b.ab  50/100"},
+        {{1, 2, "b.ab", 1, 3}, 1.0f / 3.0f, "33%", "下载中: b.ab  1/3"},
+        {{1, 2, "b.ab", 100, 100}, 1.0f / 3.0f, "33%", "b.ab 下载完毕"},  // the bar stays
+        {{2, 2, "", 0, 0}, 1.0f / 3.0f, "33%", "全部下载完毕"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t mark = log_.size();
+        screen->OnUpdateProgress(c.report);
+        EXPECT_NEAR(screen->ProgressBar.get()->value(), c.bar, 1e-6f) << c.line;
+        EXPECT_EQ(screen->SliderValue.get()->text(), c.percent) << c.line;
+        EXPECT_EQ(LinesSince(mark), (std::vector<std::string>{c.line}));
+    }
+}
+
+// The update download fetches the bundle the stand-in lists under "updatetest".
+TEST_F(NetworkTestTest, DownloadBundleButtonFetchesTheListedBundle) {
+    const std::size_t mark = log_.size();
+    Press(screen->btndownloadab);
+    ASSERT_TRUE(RunUntil([&] { return Logged(mark, "全部下载完毕"); }));
+    EXPECT_EQ(Among(mark, {"sorrelgate.ab 下载完毕", "全部下载完毕"}),
+              (std::vector<std::string>{"sorrelgate.ab 下载完毕", "全部下载完毕"}));
+    EXPECT_FALSE(engine::Files::ReadAll(DataFile("sorrelgate.ab")).value_or("").empty());
+    EXPECT_FALSE(std::filesystem::exists(DataFile("sorrelgate.ab.temp")));
 }
 
 class NetworkTestDownload : public NetworkTestTest {
