@@ -1,8 +1,8 @@
 // Leaderboards and matches on the chosen game server.
 
-#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "net/Network.h"
+#include "net/ReplyCodes.h"
 #include "net/ServerConfig.h"
 #include "net/protocol/ErrorCode.h"
 #include "net/protocol/Protocol.h"
@@ -14,31 +14,7 @@ constexpr int kBoardRetries = 5;
 
 // The answer every board operation gives.
 Network::Callback BoardAnswer(Network::Callback callback) {
-    return [callback = std::move(callback)](bool ok, const Network::Reply& reply) {
-        if (!callback) {
-            return;
-        }
-        if (!ok) {
-            callback(false, Network::error_msg(ErrorCode::NoNetwork));
-            return;
-        }
-        if (!reply) {
-            callback(false, Network::error_msg(ErrorCode::Fail));
-            return;
-        }
-        switch (engine::Json::FindInt(*reply, "code").value_or(0)) {
-            case 1:
-                callback(true, reply);
-                return;
-            case -1:
-                callback(false, Network::error_msg(ErrorCode::Fail));
-                return;
-            default:
-                // The caller waits for an answer; a code the client does not know still ends the call.
-                callback(false, Network::error_msg(ErrorCode::Unknown));
-                return;
-        }
-    };
+    return ReplyCodes{{{1, ErrorCode::OK}, {-1, ErrorCode::Fail}}}.Answer(std::move(callback));
 }
 
 std::string BoardUrl(const std::string& path, Params& params) {

@@ -4,6 +4,7 @@
 #include "engine/base/Json.h"
 #include "net/Config.h"
 #include "net/Network.h"
+#include "net/ReplyCodes.h"
 #include "net/protocol/ErrorCode.h"
 
 namespace VerumoFW {
@@ -112,40 +113,19 @@ void Network::LibaoCard(const std::string& card_code, Callback callback) {
         .Add("code", card_code)
         .Add("pid", kPid)
         .Add("cid", cid);
+    // Code 1 counts only when it answers this very call.
+    const auto check = [cid, callback = std::move(callback)](bool ok, const Reply& reply) {
+        if (!callback) {
+            return;
+        }
+        if (ok && engine::Json::FindString(*reply, "cid") != cid) {
+            callback(false, error_msg(ErrorCode::Fail));
+        } else {
+            callback(ok, reply);
+        }
+    };
     Post(Config::card_use() + Form_to_Http(params), time, kMailRetries, std::nullopt,
-         [cid, callback = std::move(callback)](bool ok, const Reply& reply) {
-             if (!callback) {
-                 return;
-             }
-             if (!ok) {
-                 callback(false, error_msg(ErrorCode::NoNetwork));
-                 return;
-             }
-             if (!reply) {
-                 callback(false, error_msg(ErrorCode::Fail));
-                 return;
-             }
-             switch (engine::Json::FindInt(*reply, "code").value_or(0)) {
-                 case -2:
-                     callback(false, error_msg(ErrorCode::Ban));
-                     return;
-                 case -4:
-                     callback(false, error_msg(ErrorCode::NotExist));
-                     return;
-                 case 1: {
-                     const auto echoed = engine::Json::FindString(*reply, "cid");
-                     if (echoed && *echoed == cid) {
-                         callback(true, reply);
-                     } else {
-                         callback(false, error_msg(ErrorCode::Fail));
-                     }
-                     return;
-                 }
-                 default:
-                     callback(false, error_msg(ErrorCode::Unknown));
-                     return;
-             }
-         });
+         ReplyCodes{{{1, ErrorCode::OK}, {-2, ErrorCode::Ban}, {-4, ErrorCode::NotExist}}}.Answer(check));
 }
 
 }  // namespace VerumoFW

@@ -13,6 +13,7 @@
 #include "engine/java/JavaPlayer.h"
 #include "net/Config.h"
 #include "net/Network.h"
+#include "net/ReplyCodes.h"
 #include "net/ServerConfig.h"
 #include "net/protocol/ErrorCode.h"
 
@@ -57,18 +58,7 @@ bool IsPackageName(std::string_view name) {
 
 // Feedback and log upload: only code 1 is a success.
 Network::Callback ReportAnswer(Network::Callback callback) {
-    return [callback = std::move(callback)](bool ok, const Network::Reply& reply) {
-        if (!callback) {
-            return;
-        }
-        if (!ok) {
-            callback(false, Network::error_msg(ErrorCode::NoNetwork));
-        } else if (reply && engine::Json::FindInt(*reply, "code") == 1) {
-            callback(true, reply);
-        } else {
-            callback(false, Network::error_msg(ErrorCode::Fail));
-        }
-    };
+    return ReplyCodes{{{1, ErrorCode::OK}}, ErrorCode::Fail}.Answer(std::move(callback));
 }
 
 // The "data" field of a log upload: {"target":[...]} with each record's fields in declared order
@@ -112,39 +102,18 @@ void Network::SetNickname(const std::string& nickname, Callback callback) {
         ServerConfig::cur_serverurl + ServerConfig::setnickname + userdata.paramsip + Form_to_Http(params);
     Post(url, time, kNicknameRetries, std::nullopt,
          [this, nickname, callback = std::move(callback)](bool ok, const Reply& reply) {
+             if (ok && reply && engine::Json::FindInt(*reply, "code") == 1) {
+                 userdata.nickname = nickname;
+             }
              if (!ok) {
+                 // The chain's own error object, as it came.
                  if (callback) {
                      callback(false, reply);
                  }
                  return;
              }
-             if (!reply) {
-                 if (callback) {
-                     callback(false, error_msg(ErrorCode::Fail));
-                 }
-                 return;
-             }
-             const int code = engine::Json::FindInt(*reply, "code").value_or(0);
-             if (code == 1) {
-                 userdata.nickname = nickname;
-             }
-             if (!callback) {
-                 return;
-             }
-             switch (code) {
-                 case 1:
-                     callback(true, reply);
-                     return;
-                 case -1:
-                     callback(false, error_msg(ErrorCode::Exists));
-                     return;
-                 case -2:
-                     callback(false, error_msg(ErrorCode::NotExist));
-                     return;
-                 default:
-                     callback(false, error_msg(ErrorCode::Unknown));
-                     return;
-             }
+             ReplyCodes{{{1, ErrorCode::OK}, {-1, ErrorCode::Exists}, {-2, ErrorCode::NotExist}}}.Answer(callback)(
+                 ok, reply);
          });
 }
 
@@ -202,30 +171,7 @@ void Network::NewPayOrder(const Order& order, Callback callback) {
         .Add("ver", engine::Application::version())
         .Add("pid", PlatformName());
     Post(Config::addorder() + Form_to_Http(params), time, kOrderRetries, std::nullopt,
-         [callback = std::move(callback)](bool ok, const Reply& reply) {
-             if (!callback) {
-                 return;
-             }
-             if (!ok) {
-                 callback(false, error_msg(ErrorCode::NoNetwork));
-                 return;
-             }
-             if (!reply) {
-                 callback(false, error_msg(ErrorCode::Fail));
-                 return;
-             }
-             switch (engine::Json::FindInt(*reply, "code").value_or(0)) {
-                 case 1:
-                     callback(true, reply);
-                     return;
-                 case -1:
-                     callback(false, error_msg(ErrorCode::Resubmit));
-                     return;
-                 default:
-                     callback(false, error_msg(ErrorCode::Unknown));
-                     return;
-             }
-         });
+         ReplyCodes{{{1, ErrorCode::OK}, {-1, ErrorCode::Resubmit}}}.Answer(std::move(callback)));
 }
 
 void Network::JumpToAppStore() {

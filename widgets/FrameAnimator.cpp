@@ -17,6 +17,7 @@ FrameAnimator::FrameAnimator(const FrameAnimator& other)
       frameSprites(other.frameSprites),
       播放时长(other.播放时长),
       循环播放(other.循环播放),
+      sp(other.sp),
       img(other.img),
       isStop(other.isStop),
       自动播放(other.自动播放) {}
@@ -103,6 +104,9 @@ void FrameAnimator::SetSprite(const std::shared_ptr<const engine::Sprite>& sprit
     if (engine::Image* image = img.get()) {
         image->SetSprite(sprite);
     }
+    if (engine::SpriteRenderer* renderer = sp.get()) {
+        renderer->SetSprite(sprite);
+    }
 }
 
 void FrameAnimator::Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) {
@@ -126,6 +130,10 @@ void FrameAnimator::Deserialize(const nlohmann::json& fields, engine::TemplateCo
     ctx.Read(fields, "循环播放", 循环播放);
     ctx.Read(fields, "自动播放", 自动播放);
     ctx.Read(fields, "isStop", isStop);
+    ctx.ReadRef(fields, "sp", sp);
+    if (!sp) {
+        sp = engine::Ref<engine::SpriteRenderer>(GetComponent<engine::SpriteRenderer>());
+    }
     ctx.ReadRef(fields, "img", img);
     if (!img) {
         img = engine::Ref<engine::Image>(GetComponent<engine::Image>());
@@ -137,6 +145,7 @@ std::vector<engine::FieldInfo> FrameAnimator::EditorFields() {
         {.name = "frameSprites"},
         {.name = "播放时长", .range = engine::FieldRange{kMinDuration, kMaxDuration}},
         {.name = "循环播放"},
+        {.name = "sp"},
         {.name = "img"},
         {.name = "isStop", .attributes = {EditorReadOnlyAttribute::Marker()}},
         {.name = "自动播放"},
@@ -144,6 +153,7 @@ std::vector<engine::FieldInfo> FrameAnimator::EditorFields() {
 }
 
 void FrameAnimator::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(sp);
     map.Remap(img);
 }
 

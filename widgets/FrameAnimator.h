@@ -10,10 +10,11 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace widgets {
 
-// A flip-book of sprites on a UI image. One pass through frameSprites lasts 播放时长 seconds,
+// A flip-book of sprites on a UI image and/or a world sprite renderer. One pass through frameSprites lasts 播放时长 seconds,
 // every frame the same share; the animator may loop, start by itself and call back on chosen
 // frames and at the end of every pass. It does not advance itself: the scene's FrameController
 // calls DoFrameAni from its fixed step, for every animator registered with it while active.
@@ -29,6 +30,7 @@ public:
     std::vector<std::shared_ptr<const engine::Sprite>> frameSprites;
     float 播放时长 = 1.0f;
     bool 循环播放 = false;
+    engine::Ref<engine::SpriteRenderer> sp;
     engine::Ref<engine::Image> img;
     // Read-only in the editor: true while the animator does not advance.
     bool isStop = false;
@@ -53,8 +55,8 @@ public:
     static std::vector<engine::FieldInfo> EditorFields();
 
     // Fields: frameSprites (list of sprite references, "Atlas/AniCoin:1"), 播放时长 (seconds,
-    // held within 0..10), 循环播放, 自动播放, isStop, img (reference to an object with an Image;
-    // when missing, the Image of the animator's own object).
+    // held within 0..10), 循环播放, 自动播放, isStop, sp and img (references to objects with a
+    // SpriteRenderer / an Image; each, when missing, that of the animator's own object).
     void Deserialize(const nlohmann::json& fields, engine::TemplateContext& ctx) override;
     void RemapReferences(const engine::CloneMap& map) override;
 

@@ -4,7 +4,9 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/HollowOutMaskDemo.h"
 #include "app/gallery/PinchZoomDemo.h"
+#include "app/gallery/ScratchCardDemo.h"
 #include "app/gallery/ScrollViewDemo.h"
+#include "app/gallery/SequencerDemo.h"
 #include "app/gallery/TablesDemo.h"
 
 void Gallery::RegisterPages() {
@@ -16,7 +18,9 @@ void Gallery::RegisterPages() {
     AddPage<FrameAnimatorDemo>("FrameAnimation", "FrameAnimatorDemo");
     AddPage("ImageWithHole");
     AddPage<HollowOutMaskDemo>("HollowOutMask", "HollowOutMaskDemo");
+    AddPage<SequencerDemo>("Sequencer", "SequencerDemo");
     AddPage("RichText");
+    AddPage<ScratchCardDemo>("ScratchCard", "ScratchCardDemo");
     AddPage<TablesDemo>("Texts", "TablesDemo");
     AddPage("Levels");
 }

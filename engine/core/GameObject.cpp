@@ -1,7 +1,10 @@
 #include "engine/core/GameObject.h"
 
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -34,6 +37,14 @@ void GameObject::SetActive(bool value) {
 
 bool GameObject::isPersistent() const {
     return detail::World::Get().IsPersistentRoot(transform_->root()->gameObject());
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= Layers::kCount) {
+        Log::Error("GameObject " + name_ + ": layer " + std::to_string(layer) + " is not one of 0..31");
+        return;
+    }
+    layer_ = layer;
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {

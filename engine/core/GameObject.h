@@ -38,6 +38,11 @@ public:
     // Kept across scene loads (see Object::DontDestroyOnLoad).
     bool isPersistent() const;
 
+    // The object's layer, 0..31 (see Layers.h): cameras draw and ray casts hit by layer masks.
+    // A value outside is refused (logged) and the layer stays.
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
     // Adds a component; on an object active in the hierarchy its Awake and OnEnable run inside
     // the call. Adding a Transform subclass replaces the object's Transform (keeping hierarchy and
     // local values; Refs to the old Transform go empty).
@@ -128,6 +133,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    int layer_ = 0;
     bool building_ = false;  // part of a tree being instantiated: no moments yet
     bool dying_ = false;
     size_t worldSlot_ = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -16,6 +17,11 @@ namespace {
 std::string CheckNodeKeys(const nlohmann::json& node, const std::string& path) {
     if (auto it = node.find("active"); it != node.end() && !it->is_boolean()) {
         return path + ": \"active\" must be true or false";
+    }
+    if (auto it = node.find("layer"); it != node.end() &&
+                                      (!it->is_number_integer() || it->get<long long>() < 0 ||
+                                       it->get<long long>() >= Layers::kCount)) {
+        return path + ": \"layer\" must be a whole number from 0 to 31";
     }
     Vector3 v;
     for (const char* key : {"position", "scale"}) {

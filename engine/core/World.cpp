@@ -445,6 +445,9 @@ GameObject* World::BuildNode(const nlohmann::json& node, Transform* parent, Temp
     if (auto it = node.find("active"); it != node.end() && it->is_boolean()) {
         go->activeSelf_ = it->get<bool>();
     }
+    if (auto it = node.find("layer"); it != node.end() && it->is_number_integer()) {
+        go->layer_ = it->get<int>();
+    }
     Transform* t = go->transform_;
     Vector3 v;
     if (auto it = node.find("position"); it != node.end() && TemplateContext::ToVector3(*it, v)) {
@@ -593,6 +596,7 @@ GameObject* World::CloneNode(const GameObject* src, Transform* parent, CloneMap&
         Attach(go, parent);
     }
     go->activeSelf_ = src->activeSelf_;
+    go->layer_ = src->layer_;
     const Transform* st = src->transform_;
     if (typeid(*st) != typeid(Transform) && st->clone_ != nullptr) {
         auto copy = st->clone_(*st);

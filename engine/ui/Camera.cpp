@@ -1,9 +1,15 @@
 #include "engine/ui/Camera.h"
 
+#include <algorithm>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RenderTexture.h"
@@ -12,10 +18,47 @@
 namespace engine {
 
 float Camera::pixelWidth() const {
-    return Canvas::screenSize().x;
+    return target_ ? static_cast<float>(target_->width()) : Canvas::screenSize().x;
 }
 float Camera::pixelHeight() const {
-    return Canvas::screenSize().y;
+    return target_ ? static_cast<float>(target_->height()) : Canvas::screenSize().y;
+}
+
+void Camera::SetFieldOfView(float degrees) {
+    fieldOfView_ = std::clamp(degrees, 1.0f, 179.0f);
+}
+
+void Camera::SetClipPlanes(float nearPlane, float farPlane) {
+    if (!(farPlane > nearPlane)) {
+        Log::Error("Camera " + gameObject()->name() + ": the far plane must lie beyond the near plane");
+        return;
+    }
+    near_ = nearPlane;
+    far_ = farPlane;
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    const Transform* t = transform();
+    const Matrix4x4 placement = Matrix4x4::TRS(t->position(), Quaternion::Euler(t->eulerAngles()), Vector3::one());
+    return Matrix4x4::Scale({1, 1, -1}) * placement.inverse();
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    const float a = aspect();
+    if (orthographic_) {
+        const float halfH = orthographicSize_;
+        const float halfW = halfH * a;
+        return Matrix4x4::Ortho(-halfW, halfW, -halfH, halfH, near_, far_);
+    }
+    return Matrix4x4::Perspective(fieldOfView_, a, near_, far_);
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    const Vector3 v = ScreenToViewportPoint(screen);
+    const Matrix4x4 clipToWorld = (projectionMatrix() * worldToCameraMatrix()).inverse();
+    const Vector3 nearPoint = clipToWorld.MultiplyPoint({v.x * 2.0f - 1.0f, v.y * 2.0f - 1.0f, -1.0f});
+    const Vector3 farPoint = clipToWorld.MultiplyPoint({v.x * 2.0f - 1.0f, v.y * 2.0f - 1.0f, 1.0f});
+    return Ray{nearPoint, (farPoint - nearPoint).normalized()};
 }
 float Camera::aspect() const {
     float h = pixelHeight();
@@ -64,12 +107,15 @@ void Camera::Render() {
     WorldView view = WorldRenderers::CameraView(*this, static_cast<float>(target_->width()),
                                                 static_cast<float>(target_->height()));
     std::vector<WorldQuad> quads;
-    for (IWorldRenderer* r : WorldRenderers::OutsideCanvases()) {
+    for (IWorldRenderer* r : WorldRenderers::OutsideCanvases(cullingMask_)) {
         r->CollectQuads(view, quads);
     }
     for (const WorldQuad& q : quads) {
-        Color c = q.colors[0];
-        target_->FillQuad(q.corners, c);
+        if (q.texture) {
+            target_->FillTexturedQuad(q.corners, q.uv, *q.texture, q.colors[0]);
+        } else {
+            target_->FillQuad(q.corners, q.colors[0]);
+        }
     }
 }
 
@@ -90,6 +136,29 @@ void Camera::Deserialize(const nlohmann::json& fields, TemplateContext& ctx) {
     }
     Graphic::ReadColor(fields, "backgroundColor", background_, ctx);
     ctx.Read(fields, "depth", depth_);
+    ctx.Read(fields, "orthographic", orthographic_);
+    float fov = fieldOfView_;
+    if (ctx.Read(fields, "fieldOfView", fov)) {
+        SetFieldOfView(fov);
+    }
+    float nearPlane = near_;
+    float farPlane = far_;
+    if (ctx.Read(fields, "nearClipPlane", nearPlane) | ctx.Read(fields, "farClipPlane", farPlane)) {
+        SetClipPlanes(nearPlane, farPlane);
+    }
+    ctx.Read(fields, "cullingMask", cullingMask_);
+    int clear = static_cast<int>(clearFlags_);
+    if (ctx.Read(fields, "clearFlags", clear)) {
+        if (clear == 0 || clear == 1) {
+            clearFlags_ = static_cast<ClearFlags>(clear);
+        } else {
+            Log::Error(ctx.sourceName() + ": Camera.clearFlags must be 0 (solid colour) or 1 (nothing)");
+        }
+    }
+    std::string target;
+    if (ctx.Read(fields, "targetTexture", target)) {
+        target_ = RenderTexture::Load(target);
+    }
 }
 
 }  // namespace engine

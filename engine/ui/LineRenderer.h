@@ -20,6 +20,10 @@ public:
     void SetPosition(int index, Vector3 position);
     Vector3 GetPosition(int index) const;
     void SetPositions(const std::vector<Vector3>& positions) { positions_ = positions; }
+    // Reuses the list's room: no allocation once it has held `count` points.
+    void SetPositions(const Vector3* positions, int count) {
+        positions_.assign(positions, positions + (count < 0 ? 0 : count));
+    }
     const std::vector<Vector3>& positions() const { return positions_; }
 
     float startWidth() const { return startWidth_; }

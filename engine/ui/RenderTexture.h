@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -30,9 +32,27 @@ public:
     void DrawOver(const RenderTexture& source);
     // Replaces this target's pixels with `source`'s (same size; otherwise scaled).
     void CopyFrom(const RenderTexture& source);
+    // A parallelogram (corners in order round it) showing `texture`
+    // through the corners' texture coordinates (v from the top), tinted and blended.
+    void FillTexturedQuad(const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uv,
+                          const Texture& texture, Color tint);
+    // Replaces every pixel by what `shade` gives for it (x, y from the top-left), with the
+    // pixel's present colour; the target changes once, after the last pixel.
+    void Shade(const std::function<Color(int x, int y, Color present)>& shade);
     Color32 GetPixel(int x, int y) const { return texture_->GetPixel(x, y); }
 
+    // A render target asset: <resource root>/<path>.json holding {"width": w, "height": h}
+    // (1..4096 each), cleared to transparent black. The same path gives the same target while
+    // anything holds it; null (and a logged error) when the file is wrong.
+    static std::shared_ptr<RenderTexture> Load(std::string_view path);
+    static constexpr int kMaxSide = 4096;
+
 private:
+    // The target pixels a shape's bounding box covers, both ends included (clipped).
+    struct Box {
+        int x0, x1, y0, y1;
+    };
+    Box PixelBox(const Vector2* points, size_t count) const;
     void Commit();
     void Blend(int x, int y, Color32 c);
 

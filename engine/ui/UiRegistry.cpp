@@ -15,10 +15,12 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LineRenderer.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/Physics.h"
 #include "engine/ui/Physics2D.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -55,6 +57,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<Rigidbody2D>("Rigidbody2D");
     ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
     ComponentRegistry::Register<CapsuleCollider2D>("CapsuleCollider2D");
+    ComponentRegistry::Register<BoxCollider>("BoxCollider");
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
 }
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
@@ -35,14 +38,13 @@ void WorldRenderers::Unregister(Component* c) {
 
 WorldView WorldRenderers::CameraView(const Camera& camera, float w, float h) {
     WorldView v;
-    Vector3 pos = camera.transform()->position();
-    float halfH = camera.orthographicSize();
-    float halfW = halfH * (h > 0 ? w / h : 1.0f);
-    v.pixelsPerUnit = h / (2.0f * halfH);
-    v.map = [pos, halfW, halfH, w, h](Vector3 p) {
-        float vx = (p.x - pos.x) / (2.0f * halfW) + 0.5f;
-        float vy = (p.y - pos.y) / (2.0f * halfH) + 0.5f;
-        return Vector2{vx * w, h - vy * h};
+    // Widths of lines and particles: the scale of the orthographic view (a perspective view
+    // takes that of a camera of the same height).
+    v.pixelsPerUnit = h / (2.0f * camera.orthographicSize());
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    v.map = [viewProjection, w, h](Vector3 p) {
+        const Vector3 ndc = viewProjection.MultiplyPoint(p);
+        return Vector2{(ndc.x * 0.5f + 0.5f) * w, h - (ndc.y * 0.5f + 0.5f) * h};
     };
     return v;
 }
@@ -63,11 +65,12 @@ WorldView WorldRenderers::ViewFor(const Component* c, float w, float h) {
     return v;
 }
 
-std::vector<IWorldRenderer*> WorldRenderers::OutsideCanvases() {
+std::vector<IWorldRenderer*> WorldRenderers::OutsideCanvases(int layerMask) {
     std::vector<IWorldRenderer*> out;
     for (const Ref<Component>& r : List()) {
         Component* c = r.get();
-        if (c == nullptr || !c->isActiveAndEnabled() || c->GetComponentInParent<Canvas>(true) != nullptr) {
+        if (c == nullptr || !c->isActiveAndEnabled() || !Layers::InMask(c->gameObject()->layer(), layerMask) ||
+            c->GetComponentInParent<Canvas>(true) != nullptr) {
             continue;
         }
         if (auto* w = dynamic_cast<IWorldRenderer*>(c)) {
@@ -90,6 +93,7 @@ void WorldRenderers::Draw(Renderer& renderer, bool insideCanvas) {
     std::vector<WorldQuad> quads;
     std::vector<Vertex> verts;
     const std::vector<int> indices = {0, 1, 2, 2, 3, 0};
+    const Camera* mainCamera = insideCanvas ? nullptr : Camera::main();
     for (const Ref<Component>& r : snapshot) {
         Component* c = r.get();
         if (c == nullptr || !c->isActiveAndEnabled()) {
@@ -98,6 +102,9 @@ void WorldRenderers::Draw(Renderer& renderer, bool insideCanvas) {
         bool inside = c->GetComponentInParent<Canvas>(true) != nullptr;
         auto* wr = dynamic_cast<IWorldRenderer*>(c);
         if (wr == nullptr || inside != insideCanvas) {
+            continue;
+        }
+        if (!inside && mainCamera != nullptr && !Layers::InMask(c->gameObject()->layer(), mainCamera->cullingMask())) {
             continue;
         }
         quads.clear();

@@ -38,7 +38,8 @@ public:
 
 // The world renderers that are enabled. Those below a canvas live in its space (world units =
 // canvas units) and are drawn over the canvases; the others are seen through the main camera
-// (through the first canvas's space when there is no camera) and drawn under them.
+// (through the first canvas's space when there is no camera), on the layers of its culling
+// mask, and drawn under them.
 class WorldRenderers {
 public:
     static void Register(Component* component);
@@ -52,8 +53,8 @@ public:
     static WorldView ViewFor(const Component* component, float targetWidth, float targetHeight);
     // The view of a camera onto a target of the given size.
     static WorldView CameraView(const Camera& camera, float targetWidth, float targetHeight);
-    // Every enabled renderer outside canvases.
-    static std::vector<IWorldRenderer*> OutsideCanvases();
+    // Every enabled renderer outside canvases on a layer of `layerMask`.
+    static std::vector<IWorldRenderer*> OutsideCanvases(int layerMask = -1);
 };
 
 }  // namespace engine

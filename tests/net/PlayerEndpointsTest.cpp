@@ -238,6 +238,18 @@ TEST_F(PlayerEndpointsTest, AReplyThatFailsItsCheckIsAFailureForEveryOperation) 
     }
 }
 
+TEST_F(PlayerEndpointsTest, WithoutACallbackEveryOperationStillSends) {
+    FakeServerLogin();
+    const auto endpoints = Endpoints();
+    for (const Endpoint& e : endpoints) {
+        server_->Reply(e.target, R"({"code":1})");
+        e.call(nullptr);
+    }
+    ASSERT_TRUE(RunUntil([&] { return server_->Requests().size() >= endpoints.size(); }, 0.1));
+    RunFrames(5, 0.1);
+    EXPECT_EQ(server_->Requests().size(), endpoints.size());
+}
+
 TEST_F(PlayerEndpointsTest, NoNewEventsGainTheirInfoText) {
     server_->Reply("/servers.html?act=huodongv2", R"({"code":-1})");
     const Answer out = Run([this](auto cb) { n.GetHuodong(0, std::move(cb)); });

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <charconv>
@@ -331,6 +332,53 @@ TEST_F(StandinServerTest, ManyClientsAtOnceAreAllAnswered) {
     EXPECT_EQ(good.load(), kClients * kRequestsEach);
     EXPECT_EQ(server_->Requests("/api/vade.php?act=log").size(),
               static_cast<std::size_t>(kClients * kRequestsEach));
+}
+
+// Players racing on the same store: every score lands on the board, and a gift code redeemed by
+// many at once is given to exactly one.
+TEST_F(StandinServerTest, PlayersRacingOnTheStoreLoseNothingAndShareNoGiftCode) {
+    constexpr int kPlayers = 16;
+    const std::string kind = std::to_string(60000 + ::getpid() % 1000);
+    const std::string end = std::to_string(Protocol::CurTime() + 86400);
+    const std::string code = "RACE-" + std::to_string(::getpid());
+    server_->Control("giftcode", "code=" + code);
+    const auto send = [&](httplib::Client& client, const std::string& host, const std::string& path,
+                          Params params) -> std::optional<Json> {
+        const std::int64_t now = Now();
+        params.Add("time", std::to_string(now));
+        const auto res = client.Post((path + Protocol::SignedQuery(params, nullptr, kSalt)).c_str(),
+                                     httplib::Headers{{"Host", host}}, "", "application/x-www-form-urlencoded");
+        return res && res->status == 200 ? Protocol::CheckReply(res->body, now, false, kSalt) : std::nullopt;
+    };
+    std::atomic<int> uploaded{0};
+    std::atomic<int> redeemed{0};
+    std::atomic<int> refused{0};
+    std::vector<std::thread> players;
+    for (int i = 0; i < kPlayers; ++i) {
+        players.emplace_back([&, i] {
+            httplib::Client client = Client();
+            const std::string sid = "racer-" + std::to_string(i);
+            const auto up = send(client, "s1.qov.verumo.example", "/zl.html?act=uploadpm2",
+                                 {{"ceng", std::to_string(i)}, {"pmtype", kind}, {"sid", sid}, {"end", end}});
+            uploaded += up && (*up)["code"] == 1 ? 1 : 0;
+            const auto gift = send(client, "api.qov.verumo.example", "/api/ddl_card.php?act=use3",
+                                   {{"code", code}, {"userid", sid}, {"cid", "7"}});
+            redeemed += gift && (*gift)["code"] == 1 ? 1 : 0;
+            refused += gift && (*gift)["code"] == -2 ? 1 : 0;
+        });
+    }
+    for (auto& t : players) {
+        t.join();
+    }
+    EXPECT_EQ(uploaded.load(), kPlayers);
+    EXPECT_EQ(redeemed.load(), 1);
+    EXPECT_EQ(refused.load(), kPlayers - 1);
+    httplib::Client client = Client();
+    const auto board = send(client, "s1.qov.verumo.example", "/zl.html?act=getpm2",
+                            {{"pmtype", kind}, {"count", "100"}, {"start", "0"}, {"needsum", "1"}});
+    ASSERT_TRUE(board.has_value());
+    EXPECT_EQ((*board)["sum"], kPlayers);
+    EXPECT_EQ((*board)["list"][0]["sid"], "racer-" + std::to_string(kPlayers - 1));
 }
 
 TEST(StandinServerCommandLine, BadArgumentsAreRefusedWithAClearError) {

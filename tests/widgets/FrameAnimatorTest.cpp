@@ -277,5 +277,35 @@ TEST_F(FrameAnimatorTest, TemplateFieldsHoldTheDurationAndFillTheImage) {
     EXPECT_TRUE(flip->循环播放);
 }
 
+TEST_F(FrameAnimatorTest, FramesGoToTheSpriteRendererToo) {
+    RegisterWidgetComponents();
+    const char* json = R"({
+      "name": "WorldCoin",
+      "components": [
+        {"type": "SpriteRenderer"},
+        {"type": "FrameAnimator", "fields": {"frameSprites": ["Atlas/AniCoin:1", "Atlas/AniCoin:2"],
+                                             "播放时长": 0.04, "自动播放": true}}
+      ]
+    })";
+    engine::LoadResult<engine::Template> tpl = engine::Template::Parse(json, "test");
+    ASSERT_TRUE(tpl) << tpl.error();
+    engine::GameObject* root = engine::Object::Instantiate(*tpl, nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* flip = root->GetComponent<FrameAnimator>();
+    auto* renderer = root->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(flip->sp.get(), renderer) << "the renderer of its own object";
+    EXPECT_EQ(flip->img.get(), nullptr);
+    // Both targets show every frame.
+    flip->img = engine::Ref<Image>(image);
+    for (int i = 0; i < 10 && renderer->sprite() == nullptr; ++i) {
+        Steps(1);
+    }
+    EXPECT_EQ(renderer->sprite(), Sprite(1));
+    EXPECT_EQ(image->sprite(), Sprite(1));
+    Steps(1);
+    EXPECT_EQ(renderer->sprite(), Sprite(2));
+    EXPECT_EQ(image->sprite(), Sprite(2));
+}
+
 }  // namespace
 }  // namespace widgets

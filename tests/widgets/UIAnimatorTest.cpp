@@ -209,6 +209,33 @@ TEST_F(UIAnimatorTest, CompletionWaitsCompleteTimeOfGameTimeIndependentOfTheTwee
     engine::Time::SetTimeScale(1.0f);
 }
 
+TEST_F(UIAnimatorTest, AWaitStillPendingFromAnEarlierStartCompletesTheCurrentStep) {
+    Add(Type::无, 0.0f, 0.5f);
+    Add(Type::无, 0.0f, 0.5f);
+    Add(Type::无, 0.0f, 0.5f);
+    Activate();
+    animator->StartEffect(nullptr);
+    Steps(16);
+    animator->StartEffect(nullptr);  // restarts at step 0; the first wait goes on
+    Steps(16);
+    EXPECT_EQ(completed, (std::vector<int>{0})) << "the first wait completed the restarted step 0";
+    EXPECT_EQ(animator->playindex, 1);
+    Steps(16);
+    EXPECT_EQ(completed, (std::vector<int>{0, 1})) << "the second start's wait completes step 1, current by then";
+    EXPECT_EQ(animator->playindex, 2);
+}
+
+TEST_F(UIAnimatorTest, DeactivationEndsThePendingWaitSoTheStepNeverCompletes) {
+    Add(Type::无, 0.0f, 0.25f);
+    Activate();
+    animator->StartEffect(nullptr);
+    Steps(8);
+    animator->gameObject()->SetActive(false);
+    animator->gameObject()->SetActive(true);
+    Steps(64);
+    EXPECT_TRUE(completed.empty());
+}
+
 TEST_F(UIAnimatorTest, ABounceOf2Point9MakesTwoJumpsAndEndsWhereItStarted) {
     UIEffect& bounce = Add(Type::弹跳, 1.0f, 0.0f);
     bounce.data1 = 50.0f;

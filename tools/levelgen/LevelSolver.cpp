@@ -7,7 +7,7 @@
 
 namespace {
 
-using Bits = BoardBits::Bits;
+using Bits = unsigned __int128;
 
 constexpr int kMostColours = 10;
 
@@ -19,10 +19,12 @@ struct Route {
     bool done = false;
 };
 
+template <int Side>
 class Search {
 public:
-    Search(const BoardBits& board, int limit, std::int64_t effortLimit)
-        : board_(board), limit_(limit), effortLimit_(effortLimit) {}
+    using BoardBits = ::BoardBits<Side>;
+
+    Search(int limit, std::int64_t effortLimit) : limit_(limit), effortLimit_(effortLimit) {}
 
     void Add(int colour, int from, int to) {
         Route& route = routes_[static_cast<std::size_t>(count_++)];
@@ -187,7 +189,7 @@ private:
         }
     }
 
-    const BoardBits& board_;
+    static constexpr BoardBits board_{};
     const int limit_;
     const std::int64_t effortLimit_;
     bool stopped_ = false;
@@ -202,32 +204,26 @@ private:
 };
 
 // Each cell's colour in a solution: the endpoints' own, the rest as the search laid them.
-std::vector<int> Colours(const BoardBits& board, const std::array<int, 128>& endpoints,
-                         const std::array<int, 128>& laid) {
-    std::vector<int> colours(static_cast<std::size_t>(board.side() * board.side()));
-    for (int cell = 0; cell < static_cast<int>(colours.size()); ++cell) {
-        const auto index = static_cast<std::size_t>(board.IndexOf(cell));
+template <int Side>
+std::vector<int> Colours(const std::array<int, 128>& endpoints, const std::array<int, 128>& laid) {
+    std::vector<int> colours(static_cast<std::size_t>(Side * Side));
+    for (int cell = 0; cell < Side * Side; ++cell) {
+        const auto index = static_cast<std::size_t>(BoardBits<Side>::IndexOf(cell));
         colours[static_cast<std::size_t>(cell)] = endpoints[index] != 0 ? endpoints[index] : laid[index];
     }
     return colours;
 }
 
-}  // namespace
-
-LevelSolver::Outcome LevelSolver::Solve(const std::vector<int>& endpoints, int limit, std::int64_t effortLimit) {
-    Outcome outcome;
-    const int cells = static_cast<int>(endpoints.size());
-    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(cells))));
-    if (side < 3 || side > 9 || side * side != cells) {
-        return outcome;
-    }
-    const BoardBits board(side);
+template <int Side>
+LevelSolver::Outcome SolveOn(const std::vector<int>& endpoints, int limit, std::int64_t effortLimit) {
+    using Board = BoardBits<Side>;
+    LevelSolver::Outcome outcome;
     std::array<int, kMostColours + 1> first{};
     first.fill(-1);
-    Search search(board, limit, effortLimit);
-    Bits free = board.all();
+    Search<Side> search(limit, effortLimit);
+    Bits free = Board::all();
     std::array<int, 128> owner{};
-    for (int cell = 0; cell < cells; ++cell) {
+    for (int cell = 0; cell < Side * Side; ++cell) {
         const int colour = endpoints[static_cast<std::size_t>(cell)];
         if (colour < 0 || colour > kMostColours) {
             return outcome;
@@ -235,8 +231,8 @@ LevelSolver::Outcome LevelSolver::Solve(const std::vector<int>& endpoints, int l
         if (colour == 0) {
             continue;
         }
-        const int index = board.IndexOf(cell);
-        free &= ~BoardBits::Bit(index);
+        const int index = Board::IndexOf(cell);
+        free &= ~Board::Bit(index);
         owner[static_cast<std::size_t>(index)] = colour;
         int& seen = first[static_cast<std::size_t>(colour)];
         if (seen < 0) {
@@ -257,10 +253,30 @@ LevelSolver::Outcome LevelSolver::Solve(const std::vector<int>& endpoints, int l
     outcome.effort = search.effort();
     outcome.finished = search.finished();
     if (outcome.solutions > 0) {
-        outcome.solution = Colours(board, owner, search.solution());
+        outcome.solution = Colours<Side>(owner, search.solution());
     }
     if (outcome.solutions > 1) {
-        outcome.other = Colours(board, owner, search.other());
+        outcome.other = Colours<Side>(owner, search.other());
     }
     return outcome;
+}
+
+}  // namespace
+
+LevelSolver::Outcome LevelSolver::Solve(const std::vector<int>& endpoints, int limit, std::int64_t effortLimit) {
+    const int cells = static_cast<int>(endpoints.size());
+    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(cells))));
+    if (side * side != cells) {
+        return Outcome{};
+    }
+    switch (side) {
+        case 3: return SolveOn<3>(endpoints, limit, effortLimit);
+        case 4: return SolveOn<4>(endpoints, limit, effortLimit);
+        case 5: return SolveOn<5>(endpoints, limit, effortLimit);
+        case 6: return SolveOn<6>(endpoints, limit, effortLimit);
+        case 7: return SolveOn<7>(endpoints, limit, effortLimit);
+        case 8: return SolveOn<8>(endpoints, limit, effortLimit);
+        case 9: return SolveOn<9>(endpoints, limit, effortLimit);
+        default: return Outcome{};
+    }
 }

@@ -97,9 +97,34 @@ int UnusedColour(const Cover& cover, RandomSource& random) {
     return unused[static_cast<std::size_t>(random.Range(0, static_cast<int>(unused.size())))];
 }
 
+// Whether piece k runs next to itself somewhere other than from one cell to the next: such a
+// route can most often wind through its cells another way, a second solution.
+bool TouchesItself(const Cover& cover, int k, const std::vector<int>& positionOf) {
+    const int side = cover.side;
+    const int begin = cover.Begin(k);
+    const int end = cover.End(k);
+    for (int i = begin; i < end; ++i) {
+        const int cell = cover.path[static_cast<std::size_t>(i)];
+        const int r = cell / side;
+        const int c = cell % side;
+        const std::array<std::array<int, 2>, 4> around = {{{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}}};
+        for (const auto& [nr, nc] : around) {
+            if (nr < 0 || nc < 0 || nr >= side || nc >= side) {
+                continue;
+            }
+            const int j = positionOf[static_cast<std::size_t>(nr * side + nc)];
+            if (j >= begin && j < end && std::abs(j - i) > 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Cuts the piece holding path position `position` in two there (before it or after it, else a
-// cell or two further along), when both halves fit; the new piece takes an unused colour.
-bool SplitAt(Cover& cover, int position, RandomSource& random) {
+// cell or two further along), when both halves fit (and, when `straight`, neither runs next to
+// itself); the new piece takes an unused colour.
+bool SplitAt(Cover& cover, int position, const std::vector<int>& positionOf, bool straight, RandomSource& random) {
     const int first = random.Range(0, 2);
     constexpr std::array<int, 6> kOffsets = {0, 1, -1, 2, -2, 3};
     for (int k = 0; k < static_cast<int>(kOffsets.size()); ++k) {
@@ -116,7 +141,8 @@ bool SplitAt(Cover& cover, int position, RandomSource& random) {
         const int piece = static_cast<int>(at - tried.cuts.begin());
         tried.cuts.insert(at, cut);
         tried.colours.insert(tried.colours.begin() + piece, UnusedColour(cover, random));
-        if (tried.Fits(piece - 1) && tried.Fits(piece)) {
+        if (tried.Fits(piece - 1) && tried.Fits(piece) &&
+            (!straight || (!TouchesItself(tried, piece - 1, positionOf) && !TouchesItself(tried, piece, positionOf)))) {
             cover = std::move(tried);
             return true;
         }
@@ -150,25 +176,30 @@ std::vector<int> SelfTouching(const Cover& cover, const std::vector<int>& positi
 }
 
 // Joins two neighbouring pieces whose meeting point lies outside `keep` (ascending path
-// positions), when the joined piece fits; its colour is freed.
-bool JoinOutside(Cover& cover, const std::vector<int>& keep, RandomSource& random) {
+// positions), when the joined piece fits; its colour is freed. A joined piece that does not run
+// next to itself is taken first.
+bool JoinOutside(Cover& cover, const std::vector<int>& keep, const std::vector<int>& positionOf,
+                 RandomSource& random) {
     const int cutsToTry = cover.Pieces() - 1;
     if (cutsToTry < 1) {
         return false;
     }
     const int first = random.Range(0, cutsToTry);
-    for (int k = 0; k < cutsToTry; ++k) {
-        const int cutIndex = 1 + (first + k) % cutsToTry;
-        const int cut = cover.Begin(cutIndex);
-        if (std::binary_search(keep.begin(), keep.end(), cut) || std::binary_search(keep.begin(), keep.end(), cut - 1)) {
-            continue;
-        }
-        Cover tried = cover;
-        tried.cuts.erase(tried.cuts.begin() + cutIndex);
-        tried.colours.erase(tried.colours.begin() + cutIndex);
-        if (tried.Fits(cutIndex - 1)) {
-            cover = std::move(tried);
-            return true;
+    for (const bool straight : {true, false}) {
+        for (int k = 0; k < cutsToTry; ++k) {
+            const int cutIndex = 1 + (first + k) % cutsToTry;
+            const int cut = cover.Begin(cutIndex);
+            if (std::binary_search(keep.begin(), keep.end(), cut) ||
+                std::binary_search(keep.begin(), keep.end(), cut - 1)) {
+                continue;
+            }
+            Cover tried = cover;
+            tried.cuts.erase(tried.cuts.begin() + cutIndex);
+            tried.colours.erase(tried.colours.begin() + cutIndex);
+            if (tried.Fits(cutIndex - 1) && (!straight || !TouchesItself(tried, cutIndex - 1, positionOf))) {
+                cover = std::move(tried);
+                return true;
+            }
         }
     }
     return false;
@@ -240,13 +271,16 @@ std::optional<UniqueLevelMaker::Made> UniqueLevelMaker::TryMake(int side, int fi
         }
         std::sort(differ.begin(), differ.end());
         // With every colour in use, two routes elsewhere are joined first to free one.
-        if (cover.Pieces() >= kMostRoutes && !JoinOutside(cover, differ, random)) {
+        if (cover.Pieces() >= kMostRoutes && !JoinOutside(cover, differ, positionOf, random)) {
             return std::nullopt;
         }
         const int start = random.Range(0, static_cast<int>(differ.size()));
         bool changed = false;
-        for (std::size_t k = 0; k < differ.size() && !changed; ++k) {
-            changed = SplitAt(cover, differ[(static_cast<std::size_t>(start) + k) % differ.size()], random);
+        for (const bool straight : {true, false}) {
+            for (std::size_t k = 0; k < differ.size() && !changed; ++k) {
+                changed = SplitAt(cover, differ[(static_cast<std::size_t>(start) + k) % differ.size()], positionOf,
+                                  straight, random);
+            }
         }
         if (!changed) {
             return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "engine/ui/Camera.h"
 #include "engine/ui/LineRenderer.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/ParticleSystem.h"
 #include "engine/ui/Physics2D.h"
 #include "game/board/AniEvent.h"
@@ -141,6 +142,26 @@ TEST_F(EffectRelaysTest, AniEventPlaysOnlyOnThePlayWord) {
     engine::GameObject* bare = engine::GameObject::Create("Bare");
     bare->AddComponent<AniEvent>()->Play("play");
     SUCCEED();
+}
+
+// The events of a clip on the effect's object start and stop the particles, the way the
+// effect's clips use it.
+TEST_F(EffectRelaysTest, AniEventRunsFromTheEventsOfItsObjectsClip) {
+    engine::GameObject* root = engine::GameObject::Create("Effect");
+    engine::ParticleSystem* ps =
+        engine::GameObject::Create("Sparks", root->transform())->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->Stop(true, engine::ParticleSystem::StopBehavior::StopEmittingAndClear);
+    root->AddComponent<AniEvent>();
+    auto* clip = root->AddComponent<engine::Animation>();
+    clip->AddClip({.name = "Burst", .length = 0.5f, .events = {{0.0f, "Play", "play"}, {0.25f, "Play", "stop"}}});
+    clip->Play("Burst");
+    host->RunFrame();
+    EXPECT_TRUE(ps->isEmitting());
+    for (int i = 0; i < 30; ++i) {
+        host->RunFrame();
+    }
+    EXPECT_FALSE(ps->isEmitting());
 }
 
 }  // namespace
