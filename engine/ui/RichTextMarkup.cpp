@@ -188,33 +188,29 @@ RichTextMarkup RichTextMarkup::Parse(std::u32string_view text) {
     return markup;
 }
 
-std::u32string RichTextMarkup::Shown(std::u32string_view text, Color base, std::vector<Color>* colors) const {
-    std::vector<Color> each;
-    if (colors != nullptr) {
-        // Outer elements come first in the list, so inner ones paint over them.
-        each.assign(text.size(), base);
-        for (const ColorElement& e : colors_) {
-            if (!e.known) {
-                continue;
-            }
-            Color c{e.color.r, e.color.g, e.color.b, e.color.a * base.a};
-            std::fill(each.begin() + static_cast<std::ptrdiff_t>(e.textBegin),
-                      each.begin() + static_cast<std::ptrdiff_t>(e.textEnd), c);
-        }
-        colors->clear();
-    }
+std::u32string RichTextMarkup::Shown(std::u32string_view text) const {
     std::u32string shown;
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsTag(i)) {
-            continue;
-        }
-        shown.push_back(text[i]);
-        if (colors != nullptr) {
-            colors->push_back(each[i]);
+        if (!IsTag(i)) {
+            shown.push_back(text[i]);
         }
     }
     return shown;
+}
+
+std::vector<Color> RichTextMarkup::Colors(std::size_t size, Color base) const {
+    std::vector<Color> each(size, base);
+    // Outer elements come first in the list, so inner ones paint over them.
+    for (const ColorElement& e : colors_) {
+        if (!e.known || e.textEnd > size) {
+            continue;
+        }
+        const Color c{e.color.r, e.color.g, e.color.b, e.color.a * base.a};
+        std::fill(each.begin() + static_cast<std::ptrdiff_t>(e.textBegin),
+                  each.begin() + static_cast<std::ptrdiff_t>(e.textEnd), c);
+    }
+    return each;
 }
 
 }  // namespace engine

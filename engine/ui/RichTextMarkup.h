@@ -52,10 +52,11 @@ public:
     // Whether the code point at `index` belongs to a tag (drawn as nothing).
     bool IsTag(std::size_t index) const { return index < tag_.size() && tag_[index]; }
 
-    // The text as drawn: the tags taken out. With `colors`, each drawn character's colour: the
-    // colour of the innermost element holding it (its alpha multiplied by the base's), else
-    // `base`.
-    std::u32string Shown(std::u32string_view text, Color base, std::vector<Color>* colors) const;
+    // The text as drawn: the tags taken out.
+    std::u32string Shown(std::u32string_view text) const;
+    // The colour of each of the text's `size` code points: that of the innermost colour element
+    // holding it (its alpha multiplied by the base's), else `base`.
+    std::vector<Color> Colors(std::size_t size, Color base) const;
 
     // Unicode white space, as mark-up values may not hold it.
     static bool IsWhiteSpace(char32_t c);

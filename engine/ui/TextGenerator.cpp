@@ -22,19 +22,51 @@ bool IsIdeograph(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-float WidthOf(const std::u32string& cps, const std::vector<float>& adv, size_t start, size_t end) {
-    // Trailing spaces and the line feed do not take room.
-    while (end > start && (cps[end - 1] == U' ' || cps[end - 1] == U'\n')) {
+// A text measured for layout. With rich text, the characters of mark-up tags stay in place (so
+// indexes are those of the text) but take no room and get no glyph.
+struct Measured {
+    std::u32string cps;
+    std::vector<float> adv;
+    std::vector<bool> tag;      // empty without rich text
+    std::vector<Color> colors;  // each character's colour; empty without rich text
+
+    bool IsTag(size_t i) const { return !tag.empty() && tag[i]; }
+};
+
+Measured Measure(FontAtlas& atlas, std::string_view utf8, const TextGenerationSettings& s) {
+    Measured m;
+    m.cps = Utf8::Decode(utf8);
+    if (s.richText) {
+        const RichTextMarkup markup = RichTextMarkup::Parse(m.cps);
+        m.tag.resize(m.cps.size());
+        for (size_t i = 0; i < m.cps.size(); ++i) {
+            m.tag[i] = markup.IsTag(i);
+        }
+        m.colors = markup.Colors(m.cps.size(), s.color);
+    }
+    m.adv.resize(m.cps.size());
+    for (size_t i = 0; i < m.cps.size(); ++i) {
+        bool empty = m.cps[i] == U'\n' || m.IsTag(i);
+        m.adv[i] = empty ? 0.0f : static_cast<float>(atlas.GetGlyph(m.cps[i]).advance);
+    }
+    return m;
+}
+
+float WidthOf(const Measured& m, size_t start, size_t end) {
+    // Trailing spaces, tags and the line feed do not take room.
+    while (end > start && (m.cps[end - 1] == U' ' || m.cps[end - 1] == U'\n' || m.IsTag(end - 1))) {
         --end;
     }
     float w = 0.0f;
     for (size_t i = start; i < end; ++i) {
-        w += adv[i];
+        w += m.adv[i];
     }
     return w;
 }
 
-std::vector<Line> BreakLines(const std::u32string& cps, const std::vector<float>& adv, float maxWidth) {
+std::vector<Line> BreakLines(const Measured& m, float maxWidth) {
+    const std::u32string& cps = m.cps;
+    const std::vector<float>& adv = m.adv;
     std::vector<Line> lines;
     size_t start = 0;
     size_t i = 0;
@@ -49,7 +81,8 @@ std::vector<Line> BreakLines(const std::u32string& cps, const std::vector<float>
             lastBreak = 0;
             continue;
         }
-        bool overflows = maxWidth > 0.0f && c != U' ' && pen + adv[i] > maxWidth + 0.001f && i > start;
+        bool overflows =
+            maxWidth > 0.0f && c != U' ' && !m.IsTag(i) && pen + adv[i] > maxWidth + 0.001f && i > start;
         if (overflows) {
             size_t cut = (lastBreak > start) ? lastBreak : i;
             lines.push_back({start, cut, 0.0f});
@@ -76,17 +109,9 @@ std::vector<Line> BreakLines(const std::u32string& cps, const std::vector<float>
         lines.push_back({start, cps.size(), 0.0f});
     }
     for (Line& l : lines) {
-        l.width = WidthOf(cps, adv, l.start, l.end);
+        l.width = WidthOf(m, l.start, l.end);
     }
     return lines;
-}
-
-std::vector<float> Advances(FontAtlas& atlas, const std::u32string& cps) {
-    std::vector<float> adv(cps.size());
-    for (size_t i = 0; i < cps.size(); ++i) {
-        adv[i] = cps[i] == U'\n' ? 0.0f : static_cast<float>(atlas.GetGlyph(cps[i]).advance);
-    }
-    return adv;
 }
 
 float BlockHeight(const Font& font, size_t lineCount, float spacing) {
@@ -95,16 +120,6 @@ float BlockHeight(const Font& font, size_t lineCount, float spacing) {
     }
     float lh = static_cast<float>(font.lineHeight());
     return lh + lh * spacing * static_cast<float>(lineCount - 1);
-}
-
-// The code points the text lays out: with rich text, the tags taken out (and with `colors`,
-// each one's colour; left as it is without rich text).
-std::u32string LaidOutText(std::string_view utf8, const TextGenerationSettings& s, std::vector<Color>* colors) {
-    std::u32string cps = Utf8::Decode(utf8);
-    if (!s.richText) {
-        return cps;
-    }
-    return RichTextMarkup::Parse(cps).Shown(cps, s.color, colors);
 }
 
 }  // namespace
@@ -117,11 +132,11 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
         return false;
     }
     FontAtlas& atlas = FontAtlas::For(s.font);
-    std::vector<Color> colors;
-    std::u32string cps = LaidOutText(utf8, s, s.richText ? &colors : nullptr);
-    std::vector<float> adv = Advances(atlas, cps);
+    const Measured m = Measure(atlas, utf8, s);
+    const std::u32string& cps = m.cps;
+    const std::vector<float>& adv = m.adv;
     float maxWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.generationExtents.x : 0.0f;
-    std::vector<Line> lines = BreakLines(cps, adv, maxWidth);
+    std::vector<Line> lines = BreakLines(m, maxWidth);
 
     const Font& font = *s.font;
     float lineHeight = static_cast<float>(font.lineHeight());
@@ -174,6 +189,12 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
         float pen = x;
         for (size_t i = line.start; i < line.end; ++i) {
             char32_t c = cps[i];
+            if (m.IsTag(i)) {
+                if (!visibleOnly) {
+                    emptyQuad(pen, lineTop - lineHeight);
+                }
+                continue;
+            }
             bool blank = c == U' ' || c == U'\n';
             if (blank) {
                 if (!visibleOnly) {
@@ -188,7 +209,7 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
                 continue;
             }
             const FontAtlas::Glyph& g = atlas.GetGlyph(c);
-            Color32 glyphColor = s.richText ? ToColor32(colors[i]) : color;
+            Color32 glyphColor = m.colors.empty() ? color : ToColor32(m.colors[i]);
             if (g.w == 0) {
                 emptyQuad(pen, lineTop - lineHeight);
             } else {
@@ -223,10 +244,8 @@ float TextGenerator::GetPreferredWidth(std::string_view utf8, const TextGenerati
         return 0.0f;
     }
     FontAtlas& atlas = FontAtlas::For(s.font);
-    std::u32string cps = LaidOutText(utf8, s, nullptr);
-    std::vector<float> adv = Advances(atlas, cps);
     float widest = 0.0f;
-    for (const Line& l : BreakLines(cps, adv, 0.0f)) {
+    for (const Line& l : BreakLines(Measure(atlas, utf8, s), 0.0f)) {
         widest = std::max(widest, l.width);
     }
     return widest;
@@ -237,10 +256,8 @@ float TextGenerator::GetPreferredHeight(std::string_view utf8, const TextGenerat
         return 0.0f;
     }
     FontAtlas& atlas = FontAtlas::For(s.font);
-    std::u32string cps = LaidOutText(utf8, s, nullptr);
-    std::vector<float> adv = Advances(atlas, cps);
     float maxWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.generationExtents.x : 0.0f;
-    return BlockHeight(*s.font, BreakLines(cps, adv, maxWidth).size(), s.lineSpacing);
+    return BlockHeight(*s.font, BreakLines(Measure(atlas, utf8, s), maxWidth).size(), s.lineSpacing);
 }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <vector>
 
 #include "engine/base/Utf8.h"
 #include "engine/ui/RichTextMarkup.h"
@@ -44,9 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < text.size(); ++i) {
         tags += markup.IsTag(i) ? 1 : 0;
     }
-    std::vector<engine::Color> colors;
-    const std::u32string shown = markup.Shown(text, engine::Color::white(), &colors);
-    Check(shown.size() == text.size() - tags && colors.size() == shown.size());
+    Check(markup.Shown(text).size() == text.size() - tags);
+    Check(markup.Colors(text.size(), engine::Color::white()).size() == text.size());
 
     widgets::QovRichText linked;
     linked.SetSupportRichText(true);

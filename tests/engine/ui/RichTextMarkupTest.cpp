@@ -59,7 +59,7 @@ TEST(RichTextMarkupTest, ReadsLinksAndColourElements) {
         const RichTextMarkup m = RichTextMarkup::Parse(text);
         EXPECT_EQ(Read(text, m.links()), c.links) << c.text;
         EXPECT_EQ(Colors(text, m), c.colors) << c.text;
-        EXPECT_EQ(Utf8::Encode(m.Shown(text, Color::white(), nullptr)), c.shown) << c.text;
+        EXPECT_EQ(Utf8::Encode(m.Shown(text)), c.shown) << c.text;
     }
 }
 
@@ -123,6 +123,25 @@ TEST_F(RichTextLayoutTest, TagsDrawNothingAndColourWhatTheyHold) {
     }
     EXPECT_EQ(TextGenerator::GetPreferredWidth("<color=red>ab</color><a href=u>cd</a>", s),
               TextGenerator::GetPreferredWidth("abcd", s));
+}
+
+TEST_F(RichTextLayoutTest, AskedForEveryUnitTagsKeepTheirPlacesWithEmptyQuads) {
+    // Positions by index into the text as written (what callers that look up a character's
+    // place rely on): tags and blanks get empty quads, the line feed two.
+    const TextGenerationSettings s = Settings(true);
+    const std::string text = "a<color=red>b</color>\nc";  // 23 code points
+    TextGenerator all;
+    ASSERT_TRUE(all.Populate(text, s, false));
+    ASSERT_EQ(all.verts().size(), 4u * 24u);
+    ASSERT_EQ(all.lines().size(), 2u);
+    EXPECT_EQ(all.lines()[1].startCharIdx, 22);
+    TextGenerator drawn;
+    ASSERT_TRUE(drawn.Populate(text, s, true));
+    ASSERT_EQ(drawn.verts().size(), 4u * 3u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(all.verts()[4 * 12 + k].position, drawn.verts()[4 + k].position) << "the b";
+        EXPECT_EQ(all.verts()[4 * 1 + k].position, all.verts()[4 * 12].position) << "an empty quad at the pen";
+    }
 }
 
 TEST_F(RichTextLayoutTest, TheSwitchOfTheTextDecides) {
