@@ -216,7 +216,7 @@ public:
     // The first record of the mode's store in memory with this `levelnum`, or nothing.
     std::optional<Json> GetLevelByNum(const std::string& mode, std::int64_t num) const;
     // The level-data set `code` from the SDK server, cached under its code. Within `cacheTime`
-    // seconds after a good answer the cache answers and nothing is sent.
+    // seconds after a good answer the cache file answers inside the call and nothing is sent.
     void GetLevelData(const std::string& code, int cacheTime, Callback callback);
     // Saves the player's level `levelid`; `leveldata` travels in the body only. An entry of
     // `otherData` that repeats a key of the request is refused with (false, Fail), nothing sent.
@@ -231,7 +231,8 @@ public:
     void CheckUpdate(const std::string& code, UpdateCallback callback);
     // Downloads every listed bundle missing from the data folder, from entry `index` on, each
     // into abname + ".temp" and then under its name; present files are kept whatever their
-    // version. A paused or broken run resumes its ".temp" file when called again.
+    // version. A paused or broken run resumes its ".temp" file when called again. With nothing
+    // left to fetch, the final report (Total 0) comes inside the call.
     void DownloadUpdate(std::vector<UpdateList> list, DownloadCallback callback, int index = 0);
     // The device clock of GetLevelData's throttle (GetCurTime when empty); tests set their own.
     std::function<std::int64_t()> levelDataClock;

@@ -5,9 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <httplib.h>
 
 #include <algorithm>
@@ -26,9 +23,8 @@
 #include "net/Network.h"
 #include "net/protocol/Protocol.h"
 #include "net/protocol/QovFWSettings.h"
+#include "tests/net/support/SpawnCommand.h"
 #include "tests/net/support/StandinRig.h"
-
-extern char** environ;
 
 namespace {
 
@@ -205,21 +201,10 @@ void BM_CurlCommand(benchmark::State& state) {
     const std::string path = (rig.data / "curl.bin").string();
     const std::string url = rig.server.Base() + "/uploadfiles/big.bin";
     for (auto _ : state) {
-        std::vector<std::string> args = {"curl", "-s", "-o", path, url};
-        std::vector<char*> argv;
-        for (auto& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        if (posix_spawnp(&pid, "curl", nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("curl is not installed");
-            break;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("curl failed");
+        const auto result = nettest::SpawnCommand({"curl", "-s", "-o", path, url});
+        if (result != nettest::CommandResult::Ok) {
+            state.SkipWithError(result == nettest::CommandResult::NotStarted ? "curl is not installed"
+                                                                             : "curl failed");
             break;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
+#include "engine/bundle/ZipArchive.h"
 #include "net/Network.h"
 #include "net/protocol/ErrorCode.h"
 #include "tests/net/support/SessionFixture.h"
@@ -229,8 +230,9 @@ TEST_F(PublishedStoreTest, SeedsAnswerTheTestScreensCalls) {
     ASSERT_EQ(update.list->size(), 1u);
     const auto reports = Download(*update.list);
     ASSERT_FALSE(reports.empty());
-    const std::string bundle = Read(DataFile(update.list->front().abname));
-    EXPECT_EQ(bundle.substr(0, 2), "PK") << "a zip archive";
+    auto bundle = engine::ZipArchive::OpenFile(DataFile(update.list->front().abname));
+    ASSERT_TRUE(bundle) << bundle.error();
+    EXPECT_TRUE(bundle.value()->Contains("assets/sprites/iconstar.png"));
 }
 
 TEST_F(PublishedStoreTest, WindowsAnswerOnlyWhatTheClientLacks) {
