@@ -1,6 +1,9 @@
 #include "net/screens/NetworkTest.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 #include <functional>
 #include <utility>
 
@@ -18,9 +21,34 @@
 namespace VerumoFW {
 namespace {
 
-// The JSON text of a reply as the log shows it ("null" for none).
+// Keys of replies whose values are secrets of the session: the account token, the session
+// secret and the passwords.
+constexpr std::string_view kSecretKeys[] = {"t", "token", "secret", "pwd", "savepwd", "gamedata_pwd"};
+
+void MaskSecrets(Json& value) {
+    if (value.is_object()) {
+        for (auto& [key, field] : value.items()) {
+            if (std::find(std::begin(kSecretKeys), std::end(kSecretKeys), key) != std::end(kSecretKeys)) {
+                field = "***";
+            } else {
+                MaskSecrets(field);
+            }
+        }
+    } else if (value.is_array()) {
+        for (Json& element : value) {
+            MaskSecrets(element);
+        }
+    }
+}
+
+// The JSON text of a reply as the log shows it ("null" for none), its secrets masked.
 std::string ReplyText(const Network::Reply& reply) {
-    return reply ? reply->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
+    if (!reply) {
+        return "null";
+    }
+    Json shown = *reply;
+    MaskSecrets(shown);
+    return shown.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<int> CodeOf(const Network::Reply& reply) {

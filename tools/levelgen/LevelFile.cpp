@@ -59,12 +59,20 @@ engine::Result<std::vector<UniqueLevelMaker::Made>> MakeStage(const LevelPlan::S
     const int pool = stage.side >= 9 ? wanted + wanted / 5 : wanted + wanted / 2;
     const int tries = 400 * pool + 5000;
     constexpr int kBatch = 64;
+    // A small board has only a few distinct levels: once it has the ones it needs and a long run
+    // of candidates brings no new one, the rest of the tries would not either.
+    constexpr int kFruitless = 2048;
     std::vector<UniqueLevelMaker::Made> made;
+    int lastNew = 0;
     for (int first = 0; first < tries && static_cast<int>(made.size()) < pool; first += kBatch) {
+        if (static_cast<int>(made.size()) >= wanted && first - lastNew >= kFruitless) {
+            break;
+        }
         for (std::optional<UniqueLevelMaker::Made>& level : Candidates(stage, seed, first, kBatch)) {
             if (static_cast<int>(made.size()) < pool && level &&
                 keys.insert(LevelKey::Of(level->endpoints, stage.side)).second) {
                 made.push_back(std::move(*level));
+                lastNew = first;
             }
         }
     }

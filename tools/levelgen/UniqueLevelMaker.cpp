@@ -97,25 +97,32 @@ int UnusedColour(const Cover& cover, RandomSource& random) {
     return unused[static_cast<std::size_t>(random.Range(0, static_cast<int>(unused.size())))];
 }
 
+// Whether the cell at path position i lies next to a cell at positions begin..end - 1 other than
+// the two before and after it.
+bool TouchesAt(const Cover& cover, int i, int begin, int end, const std::vector<int>& positionOf) {
+    const int side = cover.side;
+    const int cell = cover.path[static_cast<std::size_t>(i)];
+    const int r = cell / side;
+    const int c = cell % side;
+    const std::array<std::array<int, 2>, 4> around = {{{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}}};
+    for (const auto& [nr, nc] : around) {
+        if (nr < 0 || nc < 0 || nr >= side || nc >= side) {
+            continue;
+        }
+        const int j = positionOf[static_cast<std::size_t>(nr * side + nc)];
+        if (j >= begin && j < end && std::abs(j - i) > 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether piece k runs next to itself somewhere other than from one cell to the next: such a
 // route can most often wind through its cells another way, a second solution.
 bool TouchesItself(const Cover& cover, int k, const std::vector<int>& positionOf) {
-    const int side = cover.side;
-    const int begin = cover.Begin(k);
-    const int end = cover.End(k);
-    for (int i = begin; i < end; ++i) {
-        const int cell = cover.path[static_cast<std::size_t>(i)];
-        const int r = cell / side;
-        const int c = cell % side;
-        const std::array<std::array<int, 2>, 4> around = {{{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}}};
-        for (const auto& [nr, nc] : around) {
-            if (nr < 0 || nc < 0 || nr >= side || nc >= side) {
-                continue;
-            }
-            const int j = positionOf[static_cast<std::size_t>(nr * side + nc)];
-            if (j >= begin && j < end && std::abs(j - i) > 1) {
-                return true;
-            }
+    for (int i = cover.Begin(k); i < cover.End(k); ++i) {
+        if (TouchesAt(cover, i, cover.Begin(k), cover.End(k), positionOf)) {
+            return true;
         }
     }
     return false;
@@ -154,22 +161,10 @@ bool SplitAt(Cover& cover, int position, const std::vector<int>& positionOf, boo
 // before and after them.
 std::vector<int> SelfTouching(const Cover& cover, const std::vector<int>& positionOf) {
     std::vector<int> touching;
-    const int side = cover.side;
     for (int i = 0; i < static_cast<int>(cover.path.size()); ++i) {
-        const int cell = cover.path[static_cast<std::size_t>(i)];
         const int piece = cover.PieceAt(i);
-        const int r = cell / side;
-        const int c = cell % side;
-        const std::array<std::array<int, 2>, 4> around = {{{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}}};
-        for (const auto& [nr, nc] : around) {
-            if (nr < 0 || nc < 0 || nr >= side || nc >= side) {
-                continue;
-            }
-            const int j = positionOf[static_cast<std::size_t>(nr * side + nc)];
-            if (std::abs(j - i) > 1 && cover.PieceAt(j) == piece) {
-                touching.push_back(i);
-                break;
-            }
+        if (TouchesAt(cover, i, cover.Begin(piece), cover.End(piece), positionOf)) {
+            touching.push_back(i);
         }
     }
     return touching;

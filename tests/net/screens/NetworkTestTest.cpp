@@ -260,6 +260,12 @@ TEST_F(NetworkTestTest, SessionButtonsLogTheirReplies) {
     }
     EXPECT_FALSE(net.server_list.is_null());
     EXPECT_GT(net.week_end, 0);
+    // The logged replies keep the session's secrets masked.
+    ASSERT_FALSE(net.userdata.secret.empty());
+    for (const nettest::LoggedLine& line : log_) {
+        EXPECT_EQ(line.text.find(net.userdata.secret), std::string::npos) << line.text;
+    }
+    EXPECT_TRUE(ReplyLogged(0, "\"secret\":\"***\""));
 }
 
 // A first press saves the client's record (with no secret in it) and names the player; the next
@@ -307,6 +313,11 @@ TEST_F(NetworkTestTest, NicknameButtonSavesOnceThenFindsTheSave) {
     ASSERT_TRUE(RunUntil([&] { return ReplyLogged(mark, "\"code\":1"); }));
     RunFrames(10);
     EXPECT_TRUE(Among(mark, {"当前区服没有档案", "存档成功:*", "创角成功: *"}).empty());
+    EXPECT_TRUE(ReplyLogged(mark, "\"gamedata_pwd\":\"***\""));
+    for (const std::string& line : LinesSince(0)) {
+        EXPECT_EQ(line.find(net.userdata.savepwd), std::string::npos) << line;
+        EXPECT_EQ(line.find(net.token), std::string::npos) << line;
+    }
     EXPECT_EQ(net.storeid, "com.example.kept");
     EXPECT_EQ(net.token, "token-secret-1");
 }

@@ -43,6 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
         // yellow no way through the rest.
         SolveCase{"Unsolvable", {1, 0, 0, 2, 0, 0, 0, 2, 1}, 0},
         SolveCase{"CrossingDiagonals", {1, 0, 2, 0, 0, 0, 2, 0, 1}, 0},
+        // Ends side by side can still meet only after winding through every other cell: down the
+        // left column, then along the rows in two ways (and more).
+        SolveCase{"EndsSideBySideStillWindThroughTheBoard", {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 2},
+        // The same on 3 x 3 cannot be: a path through all nine cells ends on a corner's colour of
+        // the chequer, and the second end is not.
+        SolveCase{"EndsSideBySideOnAnOddBoard", {1, 1, 0, 0, 0, 0, 0, 0, 0}, 0},
         SolveCase{"OneEndpoint", {1, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
         SolveCase{"NotSquare", {1, 0, 0, 1}, 0}),
     [](const ::testing::TestParamInfo<SolveCase>& info) { return std::string(info.param.name); });
@@ -150,6 +156,22 @@ TEST(LevelSolver, CountsWhatAPlainSearchCounts) {
     EXPECT_GT(solvable, 100);
     EXPECT_GT(several, 50);
     EXPECT_LT(solvable, 400);
+}
+
+// A search cut off at its effort limit says so and keeps what it found; without a limit the same
+// board is searched to the end.
+TEST(LevelSolver, StopsAtItsEffortLimitUnfinished) {
+    std::vector<int> endpoints(81, 0);
+    endpoints[0] = 1;
+    endpoints[80] = 1;
+    const LevelSolver::Outcome cut = LevelSolver::Solve(endpoints, 1000000, 500);
+    EXPECT_FALSE(cut.finished);
+    EXPECT_EQ(cut.effort, 500);
+    EXPECT_LT(cut.solutions, 1000000);
+
+    const LevelSolver::Outcome whole = LevelSolver::Solve({1, 0, 0, 2, 2, 0, 0, 0, 1}, 2, 500);
+    EXPECT_TRUE(whole.finished);
+    EXPECT_EQ(whole.solutions, 1);
 }
 
 TEST(RouteCover, RandomPathVisitsEveryCellOnceBySteps) {
