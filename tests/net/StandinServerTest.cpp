@@ -382,6 +382,47 @@ TEST_F(StandinServerTest, PlayersRacingOnTheStoreLoseNothingAndShareNoGiftCode) 
     EXPECT_EQ((*board)["list"][0]["sid"], "racer-" + std::to_string(kPlayers - 1));
 }
 
+TEST_F(StandinServerTest, LevelsSavedAtOnceAreAllKeptAndSheetsServedMeanwhile) {
+    constexpr int kPlayers = 16;
+    const std::int64_t now = Now();
+    const std::string tag = std::to_string(::getpid());
+    const auto send = [&](httplib::Client& client, const std::string& host, const std::string& path, Params params,
+                          const std::string& body = "") -> std::optional<Json> {
+        params.Add("time", path.find("gameexcel") != std::string::npos ? "0" : std::to_string(now));
+        const auto res = client.Post((path + Protocol::SignedQuery(params, nullptr, kSalt)).c_str(),
+                                     httplib::Headers{{"Host", host}}, body, "application/x-www-form-urlencoded");
+        const std::int64_t time = path.find("gameexcel") != std::string::npos ? 0 : now;
+        return res && res->status == 200 ? Protocol::CheckReply(res->body, time, false, kSalt) : std::nullopt;
+    };
+    std::atomic<int> saved{0};
+    std::atomic<int> sheets{0};
+    std::vector<std::thread> players;
+    for (int i = 0; i < kPlayers; ++i) {
+        players.emplace_back([&, i] {
+            httplib::Client client = Client();
+            const std::string id = "race-" + tag + "-" + std::to_string(i);
+            const auto save = send(client, "api.qov.verumo.example", "/api/level.php?act=savelevel", {{"id", id}},
+                                   "ldata=level" + std::to_string(i));
+            saved += save && (*save)["code"] == 1 ? 1 : 0;
+            const auto sheet = send(client, "member.qov.verumo.example", "/servers.html?act=gameexcel",
+                                    {{"code", "sorrelgatev101"}, {"updtime", "0"}});
+            sheets += sheet && (*sheet)["code"] == 1 ? 1 : 0;
+        });
+    }
+    for (auto& t : players) {
+        t.join();
+    }
+    EXPECT_EQ(saved.load(), kPlayers);
+    EXPECT_EQ(sheets.load(), kPlayers);
+    httplib::Client client = Client();
+    for (int i = 0; i < kPlayers; ++i) {
+        const auto level = send(client, "api.qov.verumo.example", "/api/level.php?act=loadlevel",
+                                {{"id", "race-" + tag + "-" + std::to_string(i)}});
+        ASSERT_TRUE(level.has_value());
+        EXPECT_EQ((*level)["ldata"], "level" + std::to_string(i));
+    }
+}
+
 TEST(StandinServerCommandLine, BadArgumentsAreRefusedWithAClearError) {
     const std::string exe = STANDIN_SERVER_PATH;
     const char* bad[] = {"--port abc", "--port 70000", "--port", "--bogus 1",
