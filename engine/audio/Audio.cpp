@@ -139,6 +139,23 @@ void RegisterAudioLoaders() {
         }
         return LoadResult<AudioClip>(std::move(r).value());
     });
+    Resources::RegisterBytesLoader<AudioClip>(
+        "audio clip", {".mp3", ".wav"}, [](std::string_view name, std::string_view bytes) -> LoadResult<AudioClip> {
+            auto r = AudioClipFromBytes(name, bytes);
+            if (!r) {
+                return LoadResult<AudioClip>::Failure(r.error());
+            }
+            return LoadResult<AudioClip>(std::move(r).value());
+        });
+}
+
+Result<std::shared_ptr<const AudioClip>> AudioClipFromBytes(std::string_view name, std::string_view bytes) {
+    std::string clipName = std::filesystem::path(std::string(name)).stem().string();
+    // The bytes say the format: a RIFF header is a WAV file, anything else is taken as MPEG audio.
+    if (bytes.starts_with("RIFF")) {
+        return AudioClip::DecodeWav(std::move(clipName), std::string(bytes));
+    }
+    return AudioClip::DecodeMp3(std::move(clipName), bytes);
 }
 
 void RegisterAudioComponents() {

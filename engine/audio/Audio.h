@@ -44,7 +44,12 @@ public:
 Result<std::shared_ptr<const AudioClip>> LoadAudioClip(const std::filesystem::path& root,
                                                        std::string_view path);
 
-// Makes Resources::Load<AudioClip> use LoadAudioClip with Resources' root.
+// A clip from a file's bytes (WAV or MP3, told apart by the bytes), named by the last part of
+// `name` without its extension.
+Result<std::shared_ptr<const AudioClip>> AudioClipFromBytes(std::string_view name, std::string_view bytes);
+
+// Makes Resources::Load<AudioClip> use LoadAudioClip with Resources' root, and
+// Resources::LoadFromBytes<AudioClip> decode ".mp3" and ".wav" bytes.
 void RegisterAudioLoaders();
 // Makes AudioSource known to templates as "AudioSource".
 void RegisterAudioComponents();

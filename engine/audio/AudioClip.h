@@ -22,6 +22,9 @@ public:
                                                                 int frequency, int channels);
     // Any WAV that SDL reads (PCM 8/16/32-bit, float, ADPCM); converted to 16-bit.
     static Result<std::shared_ptr<const AudioClip>> DecodeWav(std::string name, std::string bytes);
+    // An MPEG audio stream (MP3; layers I and II too) through libmpg123, decoded to 16-bit at
+    // its own rate; mono stays mono, anything else becomes stereo.
+    static Result<std::shared_ptr<const AudioClip>> DecodeMp3(std::string name, std::string_view bytes);
 
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }

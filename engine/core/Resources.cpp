@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -18,6 +19,12 @@ struct Registry {
                        std::function<std::pair<std::shared_ptr<const void>, std::string>(std::string_view)>>
         loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
+    struct BytesLoader {
+        std::string kind;
+        std::vector<std::string> extensions;
+        std::function<std::pair<std::shared_ptr<const void>, std::string>(std::string_view, std::string_view)> load;
+    };
+    std::unordered_map<std::type_index, BytesLoader> bytesLoaders;
     std::map<std::string, std::string, std::less<>> texts;
     bool builtins = false;
 };
@@ -44,6 +51,20 @@ void EnsureBuiltins() {
         }
         return Template::Parse(*text, std::string(path));
     });
+    Resources::RegisterBytesLoader<Template>(
+        "object template", {".json"},
+        [](std::string_view name, std::string_view bytes) { return Template::Parse(bytes, std::string(name)); });
+}
+
+// The extension of the last part of a name, lower-case, with its dot; empty when it has none.
+std::string LowerExtension(std::string_view name) {
+    std::string ext = std::filesystem::path(std::string(name)).extension().string();
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return ext;
 }
 
 }  // namespace
@@ -154,6 +175,49 @@ void Resources::RegisterAny(std::type_index type, std::function<AnyResult(std::s
     auto& r = R();
     r.loaders[type] = std::move(loader);
     std::erase_if(r.cache, [type](const auto& e) { return e.first.first == type; });
+}
+
+Resources::AnyResult Resources::LoadBytesAny(std::type_index type, std::string_view name, std::string_view bytes) {
+    EnsureBuiltins();
+    auto& r = R();
+    auto fail = [&](const std::string& why) -> AnyResult {
+        std::string error = "Resources: cannot load '" + std::string(name) + "' from bytes: " + why;
+        Log::Error(error);
+        return {nullptr, error};
+    };
+    auto loader = r.bytesLoaders.find(type);
+    if (loader == r.bytesLoaders.end()) {
+        return fail(std::string("no bytes loader for its asset kind (") + type.name() + ")");
+    }
+    const std::string ext = LowerExtension(name);
+    const auto& exts = loader->second.extensions;
+    if (std::find(exts.begin(), exts.end(), ext) == exts.end()) {
+        std::string wanted;
+        for (const auto& e : exts) {
+            wanted += (wanted.empty() ? "" : ", ") + e;
+        }
+        return fail("not a file of kind '" + loader->second.kind + "' (" + wanted + ")");
+    }
+    AnyResult result;
+    try {
+        result = loader->second.load(name, bytes);
+    } catch (const std::exception& e) {
+        result = {nullptr, std::string("loader failed: ") + e.what()};
+    }
+    if (!result.first) {
+        return fail(result.second);
+    }
+    return result;
+}
+
+void Resources::RegisterBytesAny(std::type_index type, std::string kind, std::vector<std::string> extensions,
+                                 std::function<AnyResult(std::string_view, std::string_view)> loader) {
+    R().bytesLoaders[type] = {std::move(kind), std::move(extensions), std::move(loader)};
+}
+
+std::size_t Resources::UnloadUnusedAssets() {
+    // use_count 1: the cache holds the only reference.
+    return std::erase_if(R().cache, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 void Resources::ClearCache() {

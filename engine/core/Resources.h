@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -72,6 +73,40 @@ public:
         });
     }
 
+    // Asset of kind T decoded from the bytes of a file named `name`, whose extension (any case)
+    // must be one the kind's bytes loader takes: ".png" sprites and textures, ".mp3" and ".wav"
+    // audio clips, ".json" object templates. Not cached: the caller keeps what it loads. A name
+    // of another kind or bytes that do not decode give an error value (logged).
+    template <class T>
+    static LoadResult<T> LoadFromBytes(std::string_view name, std::string_view bytes) {
+        auto any = LoadBytesAny(typeid(T), name, bytes);
+        if (!any.first) {
+            return LoadResult<T>::Failure(std::move(any.second));
+        }
+        return LoadResult<T>(std::static_pointer_cast<const T>(any.first));
+    }
+
+    // Decodes an asset from a file's bytes. `kind` names the asset kind in error texts,
+    // `extensions` (lower-case, with the dot) are the file names it takes. Registering again
+    // replaces the bytes loader for T.
+    template <class T>
+    using BytesLoader = std::function<LoadResult<T>(std::string_view name, std::string_view bytes)>;
+    template <class T>
+    static void RegisterBytesLoader(std::string kind, std::vector<std::string> extensions, BytesLoader<T> loader) {
+        RegisterBytesAny(typeid(T), std::move(kind), std::move(extensions),
+                         [loader = std::move(loader)](std::string_view name, std::string_view bytes) -> AnyResult {
+                             LoadResult<T> r = loader(name, bytes);
+                             if (!r) {
+                                 return {nullptr, r.error().empty() ? std::string("unknown error") : r.error()};
+                             }
+                             return {std::static_pointer_cast<const void>(r.shared()), {}};
+                         });
+    }
+
+    // Drops every cached asset that nothing outside the cache holds any more; assets still in
+    // use stay cached. Returns how many were dropped.
+    static std::size_t UnloadUnusedAssets();
+
     // The file of a resource path with the given extension (".png"); empty when the path is
     // unusable (absolute, or leading out of the root with "..").
     static std::optional<std::filesystem::path> FilePath(std::string_view path, std::string_view extension);
@@ -85,6 +120,9 @@ private:
     using AnyResult = std::pair<std::shared_ptr<const void>, std::string>;
     static AnyResult LoadAny(std::type_index type, std::string_view path);
     static void RegisterAny(std::type_index type, std::function<AnyResult(std::string_view)> loader);
+    static AnyResult LoadBytesAny(std::type_index type, std::string_view name, std::string_view bytes);
+    static void RegisterBytesAny(std::type_index type, std::string kind, std::vector<std::string> extensions,
+                                 std::function<AnyResult(std::string_view, std::string_view)> loader);
 };
 
 }  // namespace engine

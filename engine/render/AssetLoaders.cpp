@@ -90,7 +90,28 @@ LoadResult<T> ToLoadResult(Result<std::shared_ptr<const T>> r) {
 
 }  // namespace
 
+Result<std::shared_ptr<const Sprite>> SpriteFromBytes(std::string_view name, std::string_view bytes) {
+    using R = Result<std::shared_ptr<const Sprite>>;
+    auto tex = Texture::DecodeWhenNeeded(std::string(bytes), std::string(name));
+    if (!tex) {
+        return R::Failure(tex.error());
+    }
+    // Named like a file's asset: the last part of its path, without the extension.
+    std::string spriteName = std::filesystem::path(std::string(name)).stem().string();
+    return ParseSpriteEntry(spriteName, tex.value(), nlohmann::json::object(), false);
+}
+
 void RegisterRenderLoaders() {
+    Resources::RegisterBytesLoader<Texture>("texture", {".png"}, [](std::string_view name, std::string_view bytes) {
+        auto tex = Texture::DecodeWhenNeeded(std::string(bytes), std::string(name));
+        if (!tex) {
+            return LoadResult<Texture>::Failure(tex.error());
+        }
+        return LoadResult<Texture>(std::shared_ptr<const Texture>(tex.value()));
+    });
+    Resources::RegisterBytesLoader<Sprite>("sprite", {".png"}, [](std::string_view name, std::string_view bytes) {
+        return ToLoadResult<Sprite>(SpriteFromBytes(name, bytes));
+    });
     Resources::RegisterLoader<Texture>(
         [](std::string_view path) { return ToLoadResult<Texture>(LoadTexture(Resources::Root(), path)); });
     Resources::RegisterLoader<Sprite>(

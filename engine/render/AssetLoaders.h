@@ -23,11 +23,16 @@ Result<std::shared_ptr<const Sprite>> LoadSprite(const std::filesystem::path& ro
 Result<std::shared_ptr<const SpriteAtlas>> LoadSpriteAtlas(const std::filesystem::path& root,
                                                            std::string_view path);
 
+// A sprite of the whole image of PNG bytes, with the default pivot and no border, named by the
+// last part of `name` without its extension.
+Result<std::shared_ptr<const Sprite>> SpriteFromBytes(std::string_view name, std::string_view bytes);
+
 // The file of a resource path: <root>/<path><extension>; none for an unusable path.
 std::optional<std::filesystem::path> AssetFile(const std::filesystem::path& root, std::string_view path,
                                                std::string_view extension);
 
-// Makes Resources::Load<Texture/Sprite/SpriteAtlas> use the loaders above with Resources' root.
+// Makes Resources::Load<Texture/Sprite/SpriteAtlas> use the loaders above with Resources' root,
+// and Resources::LoadFromBytes<Texture/Sprite> decode ".png" bytes.
 void RegisterRenderLoaders();
 
 }  // namespace engine

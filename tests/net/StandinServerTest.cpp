@@ -342,9 +342,10 @@ TEST_F(StandinServerTest, PlayersRacingOnTheStoreLoseNothingAndShareNoGiftCode) 
     const std::string end = std::to_string(Protocol::CurTime() + 86400);
     const std::string code = "RACE-" + std::to_string(::getpid());
     server_->Control("giftcode", "code=" + code);
+    // Read once: the clock's zone lookup is not for many threads at once.
+    const std::int64_t now = Now();
     const auto send = [&](httplib::Client& client, const std::string& host, const std::string& path,
                           Params params) -> std::optional<Json> {
-        const std::int64_t now = Now();
         params.Add("time", std::to_string(now));
         const auto res = client.Post((path + Protocol::SignedQuery(params, nullptr, kSalt)).c_str(),
                                      httplib::Headers{{"Host", host}}, "", "application/x-www-form-urlencoded");

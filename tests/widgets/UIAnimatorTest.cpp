@@ -548,6 +548,19 @@ TEST_F(UIAnimatorTest, ATemplateListsItsStepsAndFillsWhatTheEditorCollects) {
     EXPECT_NE(copied->pslist[0].get(), ani->pslist[0].get());
 }
 
+TEST(UIAnimatorKinds, SideInAndOutStepsAreTheListedActions) {
+    std::vector<int> side, in, out;
+    for (int v = -1; v <= 110; ++v) {
+        const auto action = static_cast<Type>(v);
+        if (IsSideStep(action)) side.push_back(v);
+        if (IsInStep(action)) in.push_back(v);
+        if (IsOutStep(action)) out.push_back(v);
+    }
+    EXPECT_EQ(side, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(in, (std::vector<int>{1, 3, 5, 7, 11, 13, 15, 17, 50, 100}));
+    EXPECT_EQ(out, (std::vector<int>{2, 4, 6, 8, 12, 14, 16, 18, 51, 101}));
+}
+
 TEST_F(UIAnimatorTest, TheFieldTablesKeepTheHelpTextsAndHideWhatTheEditorHides) {
     RegisterWidgetComponents();
     struct Case {
