@@ -252,9 +252,11 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeMp3(std::string name, 
         } else if (rc != MPG123_OK && rc != MPG123_NEED_MORE && rc != MPG123_DONE) {
             return fail("not a readable MP3 stream");
         }
-        const std::size_t at = samples.size();
-        samples.resize(at + done / 2);
-        std::memcpy(samples.data() + at, chunk.data(), (done / 2) * 2);
+        if (done >= 2) {
+            const std::size_t at = samples.size();
+            samples.resize(at + done / 2);
+            std::memcpy(samples.data() + at, chunk.data(), (done / 2) * 2);
+        }
         if (rc == MPG123_NEED_MORE || rc == MPG123_DONE) {
             break;  // everything fed has been decoded
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,17 +25,23 @@ public:
     using Maker = std::function<std::shared_ptr<T>(const nlohmann::json& file, std::string& error)>;
 
     static std::shared_ptr<T> Load(std::string_view kind, std::string_view path, const Maker& make) {
+        std::optional<std::filesystem::path> file = Resources::FilePath(path, ".json");
+        if (!file) {
+            Log::Error(std::string(kind) + " " + std::string(path) + ": the path is not usable");
+            return nullptr;
+        }
+        // Keyed by the file, so a changed resource root does not hand out the old root's asset.
         auto& cache = Cache();
-        const std::string key(path);
+        const std::string key = file->string();
         if (auto it = cache.find(key); it != cache.end()) {
             if (std::shared_ptr<T> alive = it->second.lock()) {
                 return alive;
             }
         }
         std::string error;
-        std::shared_ptr<T> made = Read(path, make, error);
+        std::shared_ptr<T> made = Read(*file, make, error);
         if (!made) {
-            Log::Error(std::string(kind) + " " + key + ": " + error);
+            Log::Error(std::string(kind) + " " + std::string(path) + ": " + error);
             return nullptr;
         }
         cache[key] = made;
@@ -46,13 +53,8 @@ private:
         static std::map<std::string, std::weak_ptr<T>> cache;
         return cache;
     }
-    static std::shared_ptr<T> Read(std::string_view path, const Maker& make, std::string& error) {
-        std::optional<std::filesystem::path> file = Resources::FilePath(path, ".json");
-        if (!file) {
-            error = "the path is not usable";
-            return nullptr;
-        }
-        std::optional<std::string> text = Resources::ReadFile(*file, &error);
+    static std::shared_ptr<T> Read(const std::filesystem::path& file, const Maker& make, std::string& error) {
+        std::optional<std::string> text = Resources::ReadFile(file, &error);
         if (!text) {
             return nullptr;
         }

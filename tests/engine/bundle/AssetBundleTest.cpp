@@ -34,9 +34,11 @@ protected:
 TEST_F(AssetBundleTest, DecodesEachKindFromItsEntry) {
     auto bundle = Open({{"assets/icons/star.png", assetfixture::PngBytes(3, 2)},
                         {"assets/prefabs/panel.json", R"({"name":"Panel"})"},
-                        {"assets/sounds/click.mp3", assetfixture::SilentMp3(12)}});
+                        {"assets/sounds/click.mp3", assetfixture::SilentMp3(12)},
+                        {"assets/sounds/tap.wav",
+                         engine::Files::ReadAll(TEST_ASSETS_DIR "/Sounds/UniversalBtnClick.wav").value()}});
     ASSERT_TRUE(bundle);
-    EXPECT_EQ(bundle->GetAllAssetNames().size(), 3u);
+    EXPECT_EQ(bundle->GetAllAssetNames().size(), 4u);
 
     auto sprite = bundle->LoadAsset<engine::Sprite>("assets/icons/star.png");
     ASSERT_TRUE(sprite) << sprite.error();
@@ -61,6 +63,11 @@ TEST_F(AssetBundleTest, DecodesEachKindFromItsEntry) {
     for (auto s : clip->samples()) {
         ASSERT_EQ(s, 0);
     }
+
+    auto wav = bundle->LoadAsset<engine::AudioClip>("assets/sounds/tap.wav");
+    ASSERT_TRUE(wav) << wav.error();
+    EXPECT_EQ(wav->name(), "tap");
+    EXPECT_GT(wav->frames(), 0);
 }
 
 TEST_F(AssetBundleTest, AnAssetOfAnotherKindOrBadBytesIsAnError) {

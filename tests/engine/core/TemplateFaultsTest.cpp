@@ -164,3 +164,24 @@ TEST_F(TemplateFaultsTest, ACopySourceThatHoldsItsHolderIsRefused) {
         Object::DestroyImmediate(made);
     }
 }
+
+TEST_F(TemplateFaultsTest, ALayerOutsideTheThirtyTwoRefusesTheTemplate) {
+    for (const char* layer : {"32", "-1", "2.5", "\"UI\""}) {
+        SCOPED_TRACE(layer);
+        auto tpl = Parse(std::string(R"({"name": "Root", "children": [{"name": "A", "layer": )") + layer + "}]}");
+        ASSERT_FALSE(tpl);
+        EXPECT_NE(tpl.error().find("Root/A"), std::string::npos) << tpl.error();
+        EXPECT_NE(tpl.error().find("layer"), std::string::npos) << tpl.error();
+    }
+    // A layer in range goes to the object and to its copies.
+    auto good = Parse(R"({"name": "Root", "children": [{"name": "A", "layer": 31}]})");
+    ASSERT_TRUE(good) << good.error();
+    GameObject* root = Object::Instantiate(*good);
+    ASSERT_NE(root, nullptr);
+    GameObject* a = root->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(a->layer(), 31);
+    EXPECT_EQ(Object::Instantiate(a)->layer(), 31);
+    a->SetLayer(40);  // refused, logged
+    EXPECT_EQ(a->layer(), 31);
+    EXPECT_EQ(log.errors.size(), 1u);
+}
