@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <stdexcept>
 
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
@@ -258,6 +260,44 @@ TEST_F(PublishedStoreTest, WindowsAnswerOnlyWhatTheClientLacks) {
     EXPECT_EQ(next.reply->at("list").size(), 12u);
     ASSERT_TRUE(n.GetLevelByNum("classic", 20));
     EXPECT_FALSE(n.GetLevelByNum("classic", 8));
+}
+
+TEST_F(PublishedStoreTest, ControlAddressesPublishAndRefuseBadInput) {
+    const char* bad[] = {
+        "kind=other&code=x&json={}",
+        "kind=sheet&code=&json={}",
+        "kind=sheet&code=x&json=[1]",
+        "kind=sheet&code=x&json={broken",
+    };
+    for (const char* form : bad) {
+        EXPECT_THROW(server_->Control("publish", form), std::runtime_error) << form;
+    }
+    EXPECT_THROW(server_->Control("levels", "mode=m&json={}"), std::runtime_error);
+    EXPECT_THROW(server_->Control("levels", "mode=&json=[]"), std::runtime_error);
+
+    server_->Control("publish", "kind=sheet&code=upd2&json=" +
+                                    std::string(R"({"data":[{"ver":7,"abname":"new.ab"}]})"));
+    const UpdateAnswer update = Check("upd2");
+    ASSERT_TRUE(update.ok);
+    ASSERT_EQ(update.list->size(), 1u);
+    EXPECT_EQ(update.list->front().ver, 7);
+
+    server_->Control("levels", "mode=m&json=" + std::string(R"([{"levelnum":4,"updtime":1}])"));
+    Answer window;
+    n.GetLevelConfig("m", 1, 10, Into(window));
+    Await(window);
+    ASSERT_TRUE(window.ok);
+    ASSERT_TRUE(n.GetLevelByNum("m", 4));
+
+    Answer config;
+    n.GetLevelConfig(Into(config));
+    Await(config);
+    ASSERT_TRUE(config.ok);
+    std::set<std::string> modes;
+    for (const Json& mode : config.reply->at("list")) {
+        modes.insert(mode.value("mode", ""));
+    }
+    EXPECT_EQ(modes, (std::set<std::string>{"classic", "m"}));
 }
 
 TEST_F(PublishedStoreTest, SavedLevelsOutlastARestart) {
