@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "net/ABManager.h"
 #include "net/Config.h"
 #include "net/protocol/ErrorCode.h"
 #include "net/screens/NetworkRecord.h"
@@ -340,7 +341,18 @@ void NetworkTest::OnUpdateProgress(const Network::DownloadData& report) {
     }
 }
 
-void NetworkTest::ShowBundlePictures(const std::string&) {}
+void NetworkTest::ShowBundlePictures(const std::string& name) {
+    const ABManager::Bundle bundle = ABManager::LoadAssetBundle(name);
+    if (!bundle) {
+        return;
+    }
+    // Entries that are not pictures (templates, sounds) have no place in the grid.
+    for (const std::string& asset : bundle->GetAllAssetNames()) {
+        if (auto picture = ABManager::LoadResource<engine::Sprite>(asset)) {
+            ShowImage(std::move(picture));
+        }
+    }
+}
 
 void NetworkTest::ShowProgress(double fraction) {
     if (!std::isfinite(fraction)) {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/base/Files.h"
+#include "engine/bundle/ZipWriter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiRegistry.h"
+#include "net/ABManager.h"
 #include "net/CloudBlob.h"
 #include "net/Network.h"
 #include "net/protocol/ErrorCode.h"
@@ -415,6 +417,12 @@ TEST_F(NetworkTestTest, DownloadBundleButtonFetchesTheListedBundle) {
               (std::vector<std::string>{"sorrelgate.ab 下载完毕", "全部下载完毕"}));
     EXPECT_FALSE(engine::Files::ReadAll(DataFile("sorrelgate.ab")).value_or("").empty());
     EXPECT_FALSE(std::filesystem::exists(DataFile("sorrelgate.ab.temp")));
+    // The bundle's four pictures fill the first four images.
+    EXPECT_EQ(screen->imgIndex, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(screen->imgList[i].get()->sprite(), engine::Image::WhiteSprite()) << i;
+    }
+    ABManager::Reset();
 }
 
 class NetworkTestDownload : public NetworkTestTest {
@@ -481,6 +489,30 @@ TEST_F(NetworkTestDownload, AnAddressWithoutAFileNameDownloadsNothing) {
         EXPECT_EQ(Errors().size(), errors + 1) << url;
     }
     EXPECT_TRUE(server_->Requests("/testfiles/clip.mp4").empty());
+}
+
+// A finished update whose bundle holds more pictures than the grid has images: the first eight
+// fill the grid, the rest are left out; the bundle's other entries are no pictures.
+TEST_F(NetworkTestTest, BundleWithMorePicturesThanImagesFillsTheGrid) {
+    const auto png = engine::Files::ReadAll(std::string(TEST_ASSETS_DIR) + "/Sprites/IconStar.png");
+    ASSERT_TRUE(png.ok());
+    engine::ZipWriter zip;
+    for (int i = 0; i < 11; ++i) {
+        ASSERT_TRUE(zip.Add("assets/pictures/p" + std::to_string(i) + ".png", png.value()).ok());
+    }
+    ASSERT_TRUE(zip.Add("assets/prefabs/panel.json", R"({"name":"Panel"})").ok());
+    ASSERT_TRUE(zip.WriteFile(DataFile("many.ab")).ok());
+    ABManager::Reset();
+
+    screen->OnUpdateProgress({1, 1, "many.ab", 0, 0});
+    ASSERT_EQ(screen->imgList.size(), 8u);
+    EXPECT_EQ(screen->imgIndex, 8);
+    for (std::size_t i = 0; i < screen->imgList.size(); ++i) {
+        const auto& sprite = screen->imgList[i].get()->sprite();
+        ASSERT_NE(sprite, nullptr) << i;
+        EXPECT_NE(sprite, engine::Image::WhiteSprite()) << i;
+    }
+    ABManager::Reset();
 }
 
 TEST_F(NetworkTestTest, MorePicturesThanImagesFillEveryImageOnce) {
