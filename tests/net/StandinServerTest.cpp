@@ -43,6 +43,15 @@ std::string SignedLogTarget(std::int64_t time, const std::string& salt = kSalt) 
 
 class StandinServerTest : public nettest::StandinSuite<StandinServerTest> {
 protected:
+    // POSTs `path` with the signed query of `params` plus `time` to `host`: the reply checked for
+    // that time, or nothing.
+    static std::optional<Json> SendSigned(httplib::Client& client, const std::string& host, const std::string& path,
+                                          Params params, std::int64_t time, const std::string& body = "") {
+        params.Add("time", std::to_string(time));
+        const auto res = client.Post((path + Protocol::SignedQuery(params, nullptr, kSalt)).c_str(),
+                                     httplib::Headers{{"Host", host}}, body, "application/x-www-form-urlencoded");
+        return res && res->status == 200 ? Protocol::CheckReply(res->body, time, false, kSalt) : std::nullopt;
+    }
     httplib::Client Client() { return ClientOf(*server_); }
     httplib::Result Post(const std::string& target, const std::string& body = "") {
         return Client().Post(target.c_str(), body, "application/x-www-form-urlencoded");
@@ -345,12 +354,7 @@ TEST_F(StandinServerTest, PlayersRacingOnTheStoreLoseNothingAndShareNoGiftCode) 
     // Read once: the clock's zone lookup is not for many threads at once.
     const std::int64_t now = Now();
     const auto send = [&](httplib::Client& client, const std::string& host, const std::string& path,
-                          Params params) -> std::optional<Json> {
-        params.Add("time", std::to_string(now));
-        const auto res = client.Post((path + Protocol::SignedQuery(params, nullptr, kSalt)).c_str(),
-                                     httplib::Headers{{"Host", host}}, "", "application/x-www-form-urlencoded");
-        return res && res->status == 200 ? Protocol::CheckReply(res->body, now, false, kSalt) : std::nullopt;
-    };
+                          Params params) { return SendSigned(client, host, path, std::move(params), now); };
     std::atomic<int> uploaded{0};
     std::atomic<int> redeemed{0};
     std::atomic<int> refused{0};
@@ -387,12 +391,10 @@ TEST_F(StandinServerTest, LevelsSavedAtOnceAreAllKeptAndSheetsServedMeanwhile) {
     const std::int64_t now = Now();
     const std::string tag = std::to_string(::getpid());
     const auto send = [&](httplib::Client& client, const std::string& host, const std::string& path, Params params,
-                          const std::string& body = "") -> std::optional<Json> {
-        params.Add("time", path.find("gameexcel") != std::string::npos ? "0" : std::to_string(now));
-        const auto res = client.Post((path + Protocol::SignedQuery(params, nullptr, kSalt)).c_str(),
-                                     httplib::Headers{{"Host", host}}, body, "application/x-www-form-urlencoded");
+                          const std::string& body = "") {
+        // Sheets are cached requests, sent with the time 0.
         const std::int64_t time = path.find("gameexcel") != std::string::npos ? 0 : now;
-        return res && res->status == 200 ? Protocol::CheckReply(res->body, time, false, kSalt) : std::nullopt;
+        return SendSigned(client, host, path, std::move(params), time, body);
     };
     std::atomic<int> saved{0};
     std::atomic<int> sheets{0};
