@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "engine/base/SharedLibrary.h"
+
 #include <cstring>
 #include <mutex>
 
@@ -39,9 +41,26 @@ std::vector<std::uint8_t> ToRgba(SDL_Surface* surface) {
     return out;
 }
 
-void EnsureImageInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+const Result<ImageLibrary>& Images() {
+    static const Result<ImageLibrary> loaded = []() -> Result<ImageLibrary> {
+        Result<SharedLibrary> library = SharedLibrary::Open(ENGINE_SDL_IMAGE_LIBRARY);
+        if (!library) {
+            return Result<ImageLibrary>::Failure(library.error());
+        }
+        const SharedLibrary& lib = library.value();
+        decltype(&IMG_Init) init = nullptr;
+        ImageLibrary images;
+        std::string missing;
+        lib.Bind(init, "IMG_Init", missing);
+        lib.Bind(images.Load, "IMG_Load", missing);
+        lib.Bind(images.LoadRW, "IMG_Load_RW", missing);
+        if (!missing.empty()) {
+            return Result<ImageLibrary>::Failure(lib.fileName() + " lacks " + missing);
+        }
+        init(IMG_INIT_PNG);
+        return images;
+    }();
+    return loaded;
 }
 
 }  // namespace engine::sdl

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Result.h"
+
 namespace engine::sdl {
 
 // SDL's last error, or a fallback when SDL gave none.
@@ -15,7 +17,13 @@ std::string LastError(const char* fallback = "unknown SDL error");
 // The surface's pixels as RGBA bytes, rows from the top; empty when SDL cannot convert it.
 std::vector<std::uint8_t> ToRgba(SDL_Surface* surface);
 
-// Keeps SDL_image's PNG support initialised while any user exists (first use initialises).
-void EnsureImageInit();
+// SDL_image, opened with the first picture decoded rather than linked: a headless run that never
+// decodes one never loads it and the image codecs it brings (see engine/base/SharedLibrary.h).
+struct ImageLibrary {
+    SDL_Surface* (*Load)(const char* file) = nullptr;
+    SDL_Surface* (*LoadRW)(SDL_RWops* source, int freeSource) = nullptr;
+};
+// Opens it and starts its PNG support once; the error names the file or the missing functions.
+const Result<ImageLibrary>& Images();
 
 }  // namespace engine::sdl

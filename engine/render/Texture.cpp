@@ -1,6 +1,5 @@
 #include "engine/render/Texture.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -168,8 +167,11 @@ Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& file) {
     if (Status s = CheckPngHeader(std::string_view(head, got), file); !s) {
         return Result<std::shared_ptr<Texture>>::Failure(s.error());
     }
-    sdl::EnsureImageInit();
-    SDL_Surface* surface = IMG_Load(file.c_str());
+    const Result<sdl::ImageLibrary>& images = sdl::Images();
+    if (!images) {
+        return Result<std::shared_ptr<Texture>>::Failure("cannot load image '" + file + "': " + images.error());
+    }
+    SDL_Surface* surface = images.value().Load(file.c_str());
     return FromSurface(surface, "load", file);
 }
 
@@ -177,9 +179,12 @@ Result<std::shared_ptr<Texture>> Texture::Decode(std::string_view bytes, std::st
     if (Status s = CheckPngHeader(bytes.substr(0, 24), name); !s) {
         return Result<std::shared_ptr<Texture>>::Failure(s.error());
     }
-    sdl::EnsureImageInit();
+    const Result<sdl::ImageLibrary>& images = sdl::Images();
+    if (!images) {
+        return Result<std::shared_ptr<Texture>>::Failure("cannot decode image '" + name + "': " + images.error());
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* surface = rw != nullptr ? images.value().LoadRW(rw, 1) : nullptr;
     return FromSurface(surface, "decode", std::move(name));
 }
 
