@@ -189,6 +189,7 @@ public:
     // --- Configuration sheets, level data and updates ---
     // These go to the framework's fixed addresses and need no server login. Retries: 99 for
     // sheets, level data and the version list, 13 for the level configuration, 5 for the rest.
+    // Each may be called with an empty callback: the work is done and the answer dropped.
     //
     // One downloadable bundle and its version.
     struct UpdateList {

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "net/Config.h"
 #include "net/Network.h"
+#include "net/NetworkReplies.h"
 #include "net/protocol/DataFolder.h"
 
 namespace VerumoFW {
@@ -107,6 +108,7 @@ void ContinueRun(const std::shared_ptr<UpdateRun>& run, std::size_t index) {
 }  // namespace
 
 void Network::CheckUpdate(const std::string& code, UpdateCallback callback) {
+    callback = OrIgnore(std::move(callback));
     GetExcel(code, [callback = std::move(callback)](bool ok, const Reply& reply) {
         if (!ok || !reply || engine::Json::FindInt(*reply, "code") != 1) {
             callback(false, std::nullopt);
