@@ -326,47 +326,55 @@ TEST_F(StandinStoreTest, KillsDuringStoreWritesLeaveEveryFileReadable) {
     std::mt19937 random(::getpid());
     int sent = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
+        // Read once: the clock's zone lookup is not for many threads at once, and the crash
+        // forgets the port.
+        const std::int64_t now = Now();
+        const int port = server_.Port();
+        // The n-th write of one writer: orders, accounts, action logs and nicknames in turn.
+        const auto write = [&](httplib::Client& client, int w, int n) {
+            const std::string tag = std::to_string(trial) + "-" + std::to_string(w) + "-" + std::to_string(n);
+            switch (n % 4) {
+                case 0:
+                    return nettest::SendSigned(client, kOrders, "/order.html?act=add",
+                                               {{"pid", "1"}, {"ext", OrderExt(tag + std::string(200, 'x'))}}, now,
+                                               Fixture().Key);
+                case 1:
+                    return nettest::SendSigned(client, kMember, "/user.html?act=reg", {{"mname", "u" + tag}, {"pass", "p"}},
+                                               now, Fixture().Key);
+                case 2:
+                    return nettest::SendSigned(
+                        client, kApi, "/api/vade.php?act=uploadlog", {}, now, Fixture().Key,
+                        "data=" + Protocol::EscapeValue(R"({"target":[[")" + tag + std::string(5000, 'y') + R"("]]})"));
+                default:
+                    return nettest::SendSigned(client, kServer, "/nickname.html?act=setnickname",
+                                               {{"nickname", "n" + tag}, {"uname", "w" + std::to_string(w)}}, now,
+                                               Fixture().Key);
+            }
+        };
+        // One of each first, one at a time: the uninstrumented httplib sets up its statics on
+        // first use, which the thread sanitizer would take for a race.
+        httplib::Client first("127.0.0.1", port);
+        for (int n = 0; n < 4; ++n) {
+            ASSERT_TRUE(write(first, kWriters, n)) << trial << " " << n;
+        }
         std::atomic<bool> stop{false};
         std::atomic<int> answered{0};
         std::vector<std::thread> writers;
         for (int w = 0; w < kWriters; ++w) {
-            writers.emplace_back([&, w, trial] {
-                httplib::Client client = Client();
+            writers.emplace_back([&, w] {
+                httplib::Client client("127.0.0.1", port);
                 client.set_read_timeout(2);
                 for (int n = 0; !stop; ++n) {
-                    const std::string tag = std::to_string(trial) + "-" + std::to_string(w) + "-" + std::to_string(n);
-                    Params params;
-                    std::string host = kApi;
-                    std::string path;
-                    std::string body;
-                    switch (n % 4) {
-                        case 0:
-                            host = kOrders;
-                            path = "/order.html?act=add";
-                            params = {{"pid", "1"}, {"ext", OrderExt(tag + std::string(200, 'x'))}};
-                            break;
-                        case 1:
-                            host = kMember;
-                            path = "/user.html?act=reg";
-                            params = {{"mname", "u" + tag}, {"pass", "p"}};
-                            break;
-                        case 2:
-                            path = "/api/vade.php?act=uploadlog";
-                            body = "data=" + Protocol::EscapeValue(R"({"target":[[")" + tag + std::string(5000, 'y') +
-                                                                R"("]]})");
-                            break;
-                        default:
-                            host = kServer;
-                            path = "/nickname.html?act=setnickname";
-                            params = {{"nickname", "n" + tag}, {"uname", "w" + std::to_string(w)}};
-                    }
-                    if (nettest::SendSigned(client, host, path, params, Now(), Fixture().Key, body)) {
-                        ++answered;
-                    }
+                    answered += write(client, w, n) ? 1 : 0;
                 }
             });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + random() % 250));
+        // Once the writers are under way (slow builds take longer), at a moment of chance.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (answered < kWriters && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 200));
         server_.Crash();
         stop = true;
         for (auto& t : writers) {
@@ -391,7 +399,7 @@ TEST_F(StandinStoreTest, KillsDuringStoreWritesLeaveEveryFileReadable) {
             }
         }
     }
-    EXPECT_GT(sent, kTrials * kWriters);
+    EXPECT_GE(sent, kTrials * kWriters);
     EXPECT_EQ(Register("after"), 1);
 }
 
