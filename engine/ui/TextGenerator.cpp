@@ -210,14 +210,9 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
                 continue;
             }
             // A letter and the marks after it draw as one image on the letter's quad, so the
-            // marks sit where the font shapes them; the marks keep their own empty quads.
-            size_t clusterEnd = GraphemeCluster::End(std::u32string_view(cps).substr(0, line.end), i);
-            for (size_t k = i + 1; k < clusterEnd; ++k) {
-                if (m.IsTag(k)) {
-                    clusterEnd = k;  // a tag between letter and mark parts them
-                    break;
-                }
-            }
+            // marks sit where the font shapes them; the marks keep their own empty quads. (A tag
+            // starts with '<', so a cluster never runs into one.)
+            const size_t clusterEnd = GraphemeCluster::End(std::u32string_view(cps).substr(0, line.end), i);
             const FontAtlas::Glyph& g =
                 atlas.GetCluster(std::u32string_view(cps).substr(i, clusterEnd - i));
             Color32 glyphColor = m.colors.empty() ? color : ToColor32(m.colors[i]);
