@@ -17,6 +17,7 @@
 #include <string>
 
 #include "net/protocol/QovFWSettings.h"
+#include "tools/standin-server/GameStore.h"
 #include "tools/standin-server/PublishedData.h"
 #include "tools/standin-server/PublishedService.h"
 #include "tools/standin-server/SampleFiles.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
         std::cerr << "standin-server: " << problem << "\n";
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // Before the servers below read or write the store.
+    standin::GameStore::Tidy(root);
 
     standin::StandinServer server({settings.value().Key, root, settings.value().LoginConstant,
                                    settings.value().TimeOffset, timeWindow});
