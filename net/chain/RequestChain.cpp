@@ -203,6 +203,9 @@ engine::Routine RequestChain::CorPost(std::string url, std::optional<Form> form,
     request->SetForm(form.value_or(Form{}));
     request->SetTimeout(timeout);
     request->SetMaxBodyBytes(static_cast<std::uint64_t>(std::max<std::int64_t>(maxReply, 1)));
+    // The signed query and form go to the address the endpoint chose or nowhere: a redirect is a
+    // failed exchange, retried like any other.
+    request->SetRedirects(engine::HttpRequest::Redirects::Refuse);
     request->Send();
     engine::HttpRequest* r = request.get();
     co_await engine::WaitUntil{[r] { return r->IsDone(); }};
