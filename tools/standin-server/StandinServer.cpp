@@ -659,6 +659,9 @@ bool StandinServer::ServeFile(const httplib::Request& req, httplib::Response& re
             res.set_content("", kTextType);
             return true;
         }
+        if (kind == "shiftrange") {
+            first = std::min<std::uint64_t>(fault->bytes, last);
+        }
         res.status = 206;
         res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
                                             std::to_string(size));

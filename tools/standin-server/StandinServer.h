@@ -47,7 +47,8 @@ namespace standin {
 //        fullrange (a ranged file request gets the whole file with 200), nolength (no
 //        Content-Length), slow (the body in 1 KiB pieces, ms apart), stall (the first 1 KiB,
 //        then silence for ms, then closed), huge (a correctly signed reply padded to `bytes`),
-//        redirect (answers `status`, default 302, with the header Location: `location`)
+//        redirect (answers `status`, default 302, with the header Location: `location`),
+//        shiftrange (a ranged file request gets the part from byte `bytes` on, whatever it asked)
 //   POST /_standin/reply   target, json, [signed=comma-separated body fields that are signed]
 //   ANY  /_standin/echo                     the request itself as JSON (method, target, headers, body)
 //   POST /_standin/stop                     ends the server
