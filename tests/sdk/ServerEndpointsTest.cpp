@@ -1,6 +1,7 @@
 // The five SDK server endpoints of VerumoApp against the stand-in's SDK server.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -318,6 +319,41 @@ TEST_F(ServerEndpointsTest, ServerTimeMovesTheClockAndItsEndsOnlyWhenTheyChange)
     EXPECT_EQ(fourth.date->cursertime, 0);
     EXPECT_LT(VerumoApp::cursertime, 70);
     EXPECT_EQ(VerumoApp::day_end, 60);
+}
+
+// A time the game cannot show (outside the years 1 to 9999) fails like a missing one and leaves
+// the clock as it was: the previous ends, a day and a week before, never overflow.
+TEST_F(ServerEndpointsTest, ServerTimesOutsideTheCalendarFail) {
+    const std::string max = std::to_string(INT64_MAX);
+    const std::string min = std::to_string(INT64_MIN);
+    const std::string replies[] = {
+        R"({"code":1,"systime":)" + max + R"(,"dend":6,"wend":7})",
+        R"({"code":1,"systime":5,"dend":)" + min + R"(,"wend":7})",
+        R"({"code":1,"systime":5,"dend":6,"wend":)" + min + "}",
+        R"({"code":1,"systime":5,"dend":6,"wend":)" + max + "}",
+        R"({"code":1,"systime":5,"dend":6,"wend":7,"mend":)" + max + "}",
+        R"({"code":1,"systime":253402300800,"dend":6,"wend":7})",  // 10000-01-01
+    };
+    for (const std::string& reply : replies) {
+        VerumoApp::cursertime = 0;
+        server_->Reply(kDate, reply);
+        Seen seen;
+        VerumoApp::GetServerTime(Record<DateResult>(seen));
+        Finish(seen);
+        EXPECT_EQ(seen.Text(), "Fail -1 网络错误") << reply;
+        EXPECT_LT(VerumoApp::cursertime, 5) << reply;
+        EXPECT_EQ(VerumoApp::day_end_last, 0) << reply;
+        EXPECT_EQ(VerumoApp::week_end_last, 0) << reply;
+        EXPECT_EQ(VerumoApp::month_end, 0) << reply;
+    }
+    // The calendar's own ends pass.
+    server_->Reply(kDate, R"({"code":1,"systime":5,"dend":-62135596800,"wend":253402300799})");
+    Seen edges;
+    VerumoApp::GetServerTime(Record<DateResult>(edges));
+    Finish(edges);
+    EXPECT_EQ(edges.Text(), "Success 1");
+    EXPECT_EQ(VerumoApp::day_end_last, -62135596800 - 86400);
+    EXPECT_EQ(VerumoApp::week_end_last, 253402300799 - 604800);
 }
 
 TEST_F(ServerEndpointsTest, BoardsRankByScoreAndSurviveARestart) {

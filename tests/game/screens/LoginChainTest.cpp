@@ -192,6 +192,11 @@ TEST_F(LoginChainTest, FailuresEndTheChainWithFalse) {
          [](const std::string&) { server_->Reply("/servers.html?act=serlist2", "[]"); }, false, 0},
         {"account login code 0",
          [](const std::string&) { server_->Reply("/user.html?act=login", R"({"code":0})"); }, false, 0},
+        {"a server time past the calendar",
+         [](const std::string&) {
+             server_->Reply("/api/date.php", R"({"systime":9223372036854775807,"dend":1,"wend":2})");
+         },
+         false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
