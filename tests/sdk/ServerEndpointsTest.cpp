@@ -238,6 +238,63 @@ TEST_F(ServerEndpointsTest, ResultsOfEveryEndpointByReply) {
     }
 }
 
+TEST_F(ServerEndpointsTest, ABoardReplyWithCodeMinusOneStillReportsItsRows) {
+    const std::string reply =
+        R"({"code":-1,"list":[{"pm_sid":"a","pm_ceng":70,"pm_paiming":1},{"pm_sid":"u1","pm_ceng":60,"pm_paiming":2}],)"
+        R"("data":{"pm_sid":"u1","pm_ceng":60,"pm_paiming":2},"sum":2})";
+    using Call = std::function<void(Seen&)>;
+    const std::pair<std::string, Call> calls[] = {
+        {kBoard, [](Seen& s) { VerumoApp::GetPM(1, Record<PMData>(s)); }},
+        {kHistory, [](Seen& s) { VerumoApp::GetPMHist(1, 9, Record<PMData>(s)); }},
+    };
+    for (const auto& [target, call] : calls) {
+        server_->Reply(target, reply);
+        Seen seen;
+        call(seen);
+        Finish(seen);
+        EXPECT_EQ(seen.Text(), "Success -1 排行榜没有数据") << target;
+        ASSERT_TRUE(seen.board && seen.board->list) << target;
+        std::vector<std::string> rows;
+        for (const auto& row : *seen.board->list) {
+            rows.push_back(row->sid + ":" + std::to_string(row->ceng) + "#" + std::to_string(row->pm));
+        }
+        EXPECT_EQ(rows, (std::vector<std::string>{"a:70#1", "u1:60#2"})) << target;
+        ASSERT_NE(seen.board->myRank, nullptr) << target;
+        EXPECT_EQ(seen.board->myRank->pm, 2) << target;
+        EXPECT_EQ(seen.board->sum, 2) << target;
+    }
+}
+
+// What the stand-in's SDK server refuses, told through the endpoints.
+TEST_F(ServerEndpointsTest, TheStandinAppliesItsLimitsToUploadsFeedbackAndGroups) {
+    // A kind of its own: the suite's server keeps its boards from test to test.
+    constexpr int kKind = 40001;
+    const auto upload = [](std::int64_t ceng, std::int32_t pmlimit) {
+        return [ceng, pmlimit](Seen& s) {
+            VerumoApp::UploadPM(kKind, ceng, Record<DataResult>(s), VerumoApp::kNoEndTime, "", "", pmlimit);
+        };
+    };
+    const auto board = [](std::int32_t group) {
+        return [group](Seen& s) { VerumoApp::GetPM(kKind, Record<PMData>(s), "", "", false, 100, 0, group); };
+    };
+    const std::pair<const char*, std::pair<std::function<void(Seen&)>, std::string>> cases[] = {
+        {"a score above pmlimit", {upload(80, 50), "Success -1 ceng above pmlimit"}},
+        {"a score at pmlimit", {upload(50, 50), "Success 1"}},
+        {"no pmlimit", {upload(80, 0), "Success 1"}},
+        {"empty feedback", {[](Seen& s) { VerumoApp::Feedback("a", "", Record<DataResult>(s)); }, "Success -1"}},
+        {"feedback", {[](Seen& s) { VerumoApp::Feedback("a", "m", Record<DataResult>(s)); }, "Success 1"}},
+        // Uploads carry no group: a board of any one group holds none of them.
+        {"group 3", {board(3), "Success -1 排行榜没有数据"}},
+        {"every group", {board(0), "Success 1"}},
+    };
+    for (const auto& [what, c] : cases) {
+        Seen seen;
+        c.first(seen);
+        Finish(seen);
+        EXPECT_EQ(seen.Text(), c.second) << what;
+    }
+}
+
 TEST_F(ServerEndpointsTest, FailedPreconditionsSendNothingAndReportEmptyInTheNextFrame) {
     struct Case {
         const char* what;
