@@ -84,8 +84,8 @@ std::unique_ptr<QovSDK> Http::FW() {
 
 int Http::Timeout() {
     using Range = VerumoFW::QovFWSettings;
-    // libcurl reads 0 as "no limit at all": a value outside the range of the framework's
-    // time-out gives way to the default, with one error while it stays.
+    // The HTTP client reads 0 as "no limit at all": a value outside the range of the
+    // framework's time-out gives way to the default, with one error while it stays.
     const int seconds = VerumoSettings::Instance().网络模块默认超时秒数;
     static std::optional<int> reported;
     if (seconds >= Range::kMinTimeoutSeconds && seconds <= Range::kMaxTimeoutSeconds) {
