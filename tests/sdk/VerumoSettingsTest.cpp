@@ -150,7 +150,7 @@ TEST_F(VerumoSettingsTest, AnAssetWithAWrongTypedFieldCountsAsNoneWithOneError) 
             EXPECT_EQ(e.text.find(salt.substr(0, 8)), std::string::npos) << e.text;
         }
         if (c.place != nullptr) {
-            const std::string& error = log_.entries().back().text;
+            const std::string error = log_.entries().back().text;
             EXPECT_NE(error.find("Settings/VerumoSettings.json"), std::string::npos) << error;
             EXPECT_NE(error.find(c.place), std::string::npos) << error;
         }
