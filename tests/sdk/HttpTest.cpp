@@ -352,9 +352,11 @@ TEST_F(HttpAgainstNetworkTest, ATimeOutOutsideOneTo120SecondsGivesWayToTheDefaul
     server_->Reply(Target(SdkClient()), R"({"code":1})");
     server_->Fault(Target(SdkClient()), "status500");
     const double before = engine::Time::time();
-    const Outcome out = Send(SdkClient(), std::nullopt, 0.25);
+    const Outcome out = Send(SdkClient(), std::nullopt, 0.05);
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(static_cast<int>(engine::Time::time() - before), 15);
+    // (The exchange itself takes a few frames more.)
+    EXPECT_GE(engine::Time::time() - before, 15.0);
+    EXPECT_LT(engine::Time::time() - before, 17.0);
 }
 
 // Each client's settings asset, damaged inside its salt: the error names the file and the place,
