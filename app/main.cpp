@@ -24,6 +24,7 @@
 #include "game/screens/Autoplay.h"
 #include "net/FPSCounter.h"
 #include "sdk/standin/VerumoSdkStandin.h"
+#include "shell/ShellSettings.h"
 
 #ifndef PIPE_PUZZLE_ASSETS_DIR
 #define PIPE_PUZZLE_ASSETS_DIR "assets"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         return Fail("pipe-puzzle: the assets folder " + options.assetsDir + " does not exist");
     }
     engine::Resources::SetRoot(options.assetsDir);
+    engine::AudioClip::SetMaxSeconds(ShellSettings::Load().MaxClipSeconds);
     if (!options.dataDir.empty()) {
         std::filesystem::create_directories(options.dataDir, ec);
         if (!std::filesystem::is_directory(options.dataDir, ec)) {

@@ -33,6 +33,7 @@ public:
     using Callback = RequestChain::Callback;
     using RawCallback = RequestChain::RawCallback;
     using ProgressCallback = RequestChain::ProgressCallback;
+    using FileErrorCallback = RequestChain::FileErrorCallback;
     // Fields of a POST body.
     using Form = RequestChain::Form;
     // Extra fields of a cloud save.
@@ -122,10 +123,15 @@ public:
     static engine::Routine CorPost(std::string url, std::optional<Form> form, RawCallback callback);
 
     // Resumable download into `path`: reports (present, total) every frame once bytes arrive,
-    // and last when the file is complete. A paused or broken download continues from the bytes
-    // on disk when called again.
-    void DownloadFile(const std::string& url, const std::string& path, ProgressCallback callback);
-    static engine::Routine CorDownloadFile(std::string url, std::string path, ProgressCallback callback);
+    // and last when the file is complete; present never passes total. A paused or broken
+    // download continues from the bytes on disk when called again; a file longer than the total,
+    // or a server answer that does not continue at those bytes, starts the file over. A call for
+    // a file that another download is writing ends at once without a report (logged). When the
+    // file cannot be created, opened or written, `onFileError` is called and nothing more comes.
+    void DownloadFile(const std::string& url, const std::string& path, ProgressCallback callback,
+                      FileErrorCallback onFileError = {});
+    static engine::Routine CorDownloadFile(std::string url, std::string path, ProgressCallback callback,
+                                           FileErrorCallback onFileError = {});
 
     // --- Account and game-server login ---
     // Every operation below answers exactly once, never inside the call: a call refused before
@@ -183,6 +189,7 @@ public:
     // --- Configuration sheets, level data and updates ---
     // These go to the framework's fixed addresses and need no server login. Retries: 99 for
     // sheets, level data and the version list, 13 for the level configuration, 5 for the rest.
+    // Each may be called with an empty callback: the work is done and the answer dropped.
     //
     // One downloadable bundle and its version.
     struct UpdateList {
@@ -231,8 +238,10 @@ public:
     void CheckUpdate(const std::string& code, UpdateCallback callback);
     // Downloads every listed bundle missing from the data folder, from entry `index` on, each
     // into abname + ".temp" and then under its name; present files are kept whatever their
-    // version. A paused or broken run resumes its ".temp" file when called again. With nothing
-    // left to fetch, the final report (Total 0) comes inside the call.
+    // version. A paused or broken run resumes its ".temp" file when called again. A bundle whose
+    // file cannot be named, opened, written or moved is logged and left for a later run, and
+    // the run goes on to the next. With nothing left to fetch, the final report (Total 0) comes
+    // inside the call.
     void DownloadUpdate(std::vector<UpdateList> list, DownloadCallback callback, int index = 0);
     // The device clock of GetLevelData's throttle (GetCurTime when empty); tests set their own.
     std::function<std::int64_t()> levelDataClock;

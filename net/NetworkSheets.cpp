@@ -57,6 +57,7 @@ void AddCachedRequestTail(Params& params, const std::string& code) {
 }  // namespace
 
 void Network::GetExcel(const std::string& code, Callback callback) {
+    callback = OrIgnore(std::move(callback));
     Params params;
     params.Add("time", "0").Add("macode", userdata.username).Add("apkname", engine::Application::identifier());
     AddCachedRequestTail(params, code);
@@ -70,6 +71,7 @@ void Network::GetExcel(const std::string& code, Callback callback) {
 }
 
 void Network::GetLevelData(const std::string& code, int cacheTime, Callback callback) {
+    callback = OrIgnore(std::move(callback));
     if (lastGetLevelCacheTime >= 1) {
         const std::int64_t c = lastGetLevelCacheTime;
         const std::int64_t l = lastGetLevelTime;
@@ -108,6 +110,7 @@ void Network::GetLevelData(const std::string& code, int cacheTime, Callback call
 
 void Network::GetLevelConfig(const std::string& mode, std::int64_t startNum, std::int64_t limit,
                              Callback callback) {
+    callback = OrIgnore(std::move(callback));
     auto stored = dicLevelData.find(mode);
     if (stored == dicLevelData.end()) {
         if (auto cached = GetCacheData(LevelStoreKey(mode))) {
@@ -201,6 +204,7 @@ void Network::GetLevelConfig(const std::string& mode, std::int64_t startNum, std
 }
 
 void Network::GetLevelConfig(Callback callback) {
+    callback = OrIgnore(std::move(callback));
     const std::int64_t time = RequestTime();
     Params params;
     params.Add("time", std::to_string(time));
@@ -236,6 +240,7 @@ std::optional<Json> Network::GetLevelByNum(const std::string& mode, std::int64_t
 
 void Network::SaveLevel(const std::string& levelid, const std::string& leveldata,
                         const std::optional<Fields>& otherData, Callback callback) {
+    callback = OrIgnore(std::move(callback));
     const std::int64_t time = RequestTime();
     Params params;
     params.Add("time", std::to_string(time))
@@ -269,6 +274,7 @@ void Network::SaveLevel(const std::string& levelid, const std::string& leveldata
 }
 
 void Network::LoadLevel(const std::string& levelid, Callback callback) {
+    callback = OrIgnore(std::move(callback));
     const std::int64_t time = RequestTime();
     Params params;
     params.Add("time", std::to_string(time))
@@ -286,6 +292,7 @@ void Network::LoadLevel(const std::string& levelid, Callback callback) {
 }
 
 void Network::CheckVersion(int level, VersionCallback callback) {
+    callback = OrIgnore(std::move(callback));
     const std::int64_t time = RequestTime();
     const std::string version = engine::Application::version();
     Params params;

@@ -51,12 +51,14 @@ engine::Routine Network::CorPost(std::string url, std::optional<Form> form, RawC
     return Chain().CorPost(std::move(url), std::move(form), std::move(callback));
 }
 
-void Network::DownloadFile(const std::string& url, const std::string& path, ProgressCallback callback) {
-    Chain().DownloadFile(url, path, std::move(callback));
+void Network::DownloadFile(const std::string& url, const std::string& path, ProgressCallback callback,
+                           FileErrorCallback onFileError) {
+    Chain().DownloadFile(url, path, std::move(callback), std::move(onFileError));
 }
 
-engine::Routine Network::CorDownloadFile(std::string url, std::string path, ProgressCallback callback) {
-    return Chain().CorDownloadFile(std::move(url), std::move(path), std::move(callback));
+engine::Routine Network::CorDownloadFile(std::string url, std::string path, ProgressCallback callback,
+                                         FileErrorCallback onFileError) {
+    return Chain().CorDownloadFile(std::move(url), std::move(path), std::move(callback), std::move(onFileError));
 }
 
 }  // namespace VerumoFW

@@ -9,10 +9,14 @@
 #include "engine/base/Log.h"
 #include "net/Config.h"
 #include "net/Network.h"
+#include "net/NetworkReplies.h"
 #include "net/protocol/DataFolder.h"
 
 namespace VerumoFW {
 namespace {
+
+// A bundle is written under its name + this until it is whole.
+constexpr char kTempSuffix[] = ".temp";
 
 // One bundle of a sheet's `data`: nothing when its fields cannot be read.
 std::optional<Network::UpdateList> ReadUpdate(const Json& element) {
@@ -68,11 +72,18 @@ void ContinueRun(const std::shared_ptr<UpdateRun>& run, std::size_t index) {
         if (engine::Files::Exists(*path)) {
             continue;
         }
-        const std::string temp = *path + ".temp";
+        const std::string temp = *path + kTempSuffix;
         const std::string fileName = std::filesystem::path(*path).filename().string();
+        if (!DataFolder::IsPlainName(fileName + kTempSuffix)) {
+            engine::Log::Error("update: bundle left out, its \"" + std::string(kTempSuffix) +
+                               "\" file would be no valid file name: " + name);
+            continue;
+        }
+        // A bundle whose file cannot be written is left for a later run; the rest still come.
+        auto next = [run, index] { ContinueRun(run, index + 1); };
         Network::instance().DownloadFile(
             Config::staticUrl() + AddressSegment(fileName), temp,
-            [run, index, name, path = *path, temp](std::int64_t present, std::int64_t total) {
+            [run, index, name, path = *path, temp, next](std::int64_t present, std::int64_t total) {
                 if (present < total) {
                     run->Report(index + 1, name, present, total);
                     return;
@@ -82,11 +93,13 @@ void ContinueRun(const std::shared_ptr<UpdateRun>& run, std::size_t index) {
                 if (ec) {
                     // Not reported as done: the bytes stay in the ".temp" file for the next run.
                     engine::Log::Error("update: cannot move " + temp + " to its name: " + ec.message());
+                    next();
                     return;
                 }
                 run->Report(index + 1, name, present, total);
-                ContinueRun(run, index + 1);
-            });
+                next();
+            },
+            next);
         return;
     }
     run->Report(index, run->list.empty() ? std::string() : run->list.back().abname, 0, 0);
@@ -95,6 +108,7 @@ void ContinueRun(const std::shared_ptr<UpdateRun>& run, std::size_t index) {
 }  // namespace
 
 void Network::CheckUpdate(const std::string& code, UpdateCallback callback) {
+    callback = OrIgnore(std::move(callback));
     GetExcel(code, [callback = std::move(callback)](bool ok, const Reply& reply) {
         if (!ok || !reply || engine::Json::FindInt(*reply, "code") != 1) {
             callback(false, std::nullopt);
@@ -112,8 +126,9 @@ void Network::CheckUpdate(const std::string& code, UpdateCallback callback) {
                 callback(false, std::nullopt);
                 return;
             }
-            // The name becomes a file of the data folder: one plain file name, nothing more.
-            if (!DataFolder::IsPlainName(update->abname)) {
+            // The name becomes a file of the data folder, written first under name + ".temp":
+            // both must be plain file names, nothing more.
+            if (!DataFolder::IsPlainName(update->abname) || !DataFolder::IsPlainName(update->abname + kTempSuffix)) {
                 engine::Log::Error("update: bundle left out, its name is not a plain file name: " +
                                    update->abname);
                 continue;

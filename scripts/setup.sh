@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev zlib1g-dev libssl-dev libzip-dev libmpg123-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libcurl4-openssl-dev zlib1g-dev libpng-dev libssl-dev libzip-dev libmpg123-dev
   nlohmann-json3-dev libcpp-httplib-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-garuda-ttf curl
 )

@@ -25,6 +25,13 @@ engine::Result<ShellSettings> ShellSettings::FromJson(const nlohmann::json& json
         }
         s.ProbeTimeoutSeconds = t.get<int>();
     }
+    if (json.contains("MaxClipSeconds")) {
+        const auto& t = json["MaxClipSeconds"];
+        if (!t.is_number_integer() || t.get<std::int64_t>() < 1 || t.get<std::int64_t>() > 86400) {
+            return R::Failure("ShellSettings: field MaxClipSeconds is not a number of seconds from 1 to 86400");
+        }
+        s.MaxClipSeconds = t.get<int>();
+    }
     return s;
 }
 
@@ -33,13 +40,13 @@ ShellSettings ShellSettings::Load() {
     std::string error = "no usable path";
     const auto text = file ? engine::Resources::ReadFile(*file, &error) : std::nullopt;
     if (!text) {
-        engine::Log::Error("ShellSettings: " + error + "; the probes use their default sites");
+        engine::Log::Error("ShellSettings: " + error + "; the defaults are used");
         return {};
     }
     const auto json = engine::Json::Parse(*text);
     auto settings = json ? FromJson(json.value()) : engine::Result<ShellSettings>::Failure(json.error());
     if (!settings) {
-        engine::Log::Error("ShellSettings: " + settings.error() + "; the probes use their default sites");
+        engine::Log::Error("ShellSettings: " + settings.error() + "; the defaults are used");
         return {};
     }
     return std::move(settings).value();

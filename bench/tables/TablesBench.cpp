@@ -1,10 +1,17 @@
 // The text lookup per call, the tables' fill, and what the tables cost in the binary and in
-// resident memory (reported as counters: bytes of text in the constant rows, bytes the filled
-// dictionaries add to the resident set).
+// memory (reported as counters: bytes of text in the constant rows; bytes a refill adds to the
+// resident set of a heap that already held the tables once; heap and resident bytes the first
+// fill adds in a fresh process, which is what a game that touches the tables pays).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <malloc.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "shell/DataManager.h"
 #include "shell/Tool.h"
@@ -68,6 +75,52 @@ void BM_TableMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_TableMemory)->Iterations(1);
 
+constexpr const char* kFirstFillProbe = "--first-fill-probe";
+
+// Run as its own process (before the benchmark library starts): the first fill of both tables,
+// printed as "HEAP_BYTES RESIDENT_BYTES" added by it.
+int FirstFillProbe() {
+    const long heapBefore = static_cast<long>(mallinfo2().uordblks);
+    const long residentBefore = ResidentBytes();
+    const std::size_t rows = LanguageTable::list().size() + AllLevelConfig::list().size();
+    const long heapAdded = static_cast<long>(mallinfo2().uordblks) - heapBefore;
+    const long residentAdded = ResidentBytes() - residentBefore;
+    std::printf("%ld %ld %zu\n", heapAdded, residentAdded, rows);
+    return 0;
+}
+
+// The first fill in a fresh process: this binary started again as the probe.
+void BM_FirstFillMemory(benchmark::State& state) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    long heapAdded = 0, residentAdded = 0;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        FILE* probe = popen(("'" + self + "' " + kFirstFillProbe).c_str(), "r");
+        if (probe == nullptr || std::fscanf(probe, "%ld %ld %zu", &heapAdded, &residentAdded, &rows) != 3) {
+            if (probe != nullptr) pclose(probe);
+            state.SkipWithError("the first-fill probe gave no answer");
+            return;
+        }
+        if (pclose(probe) != 0) {
+            state.SkipWithError("the first-fill probe failed");
+            return;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["heap_bytes_added"] = static_cast<double>(heapAdded);
+    state.counters["resident_bytes_added"] = static_cast<double>(residentAdded);
+}
+BENCHMARK(BM_FirstFillMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], kFirstFillProbe) == 0) {
+        return FirstFillProbe();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,6 +19,27 @@ std::uint64_t NextClipId() {
     return next.fetch_add(1);
 }
 
+std::atomic<int>& MaxSecondsSetting() {
+    static std::atomic<int> seconds{AudioClip::kDefaultMaxSeconds};
+    return seconds;
+}
+
+// The error when `frames` at `frequency` last longer than the setting allows; empty when not.
+std::string TooLong(const std::string& name, std::uint64_t frames, long frequency) {
+    const int limit = AudioClip::maxSeconds();
+    if (frequency <= 0 || frames <= static_cast<std::uint64_t>(limit) * static_cast<std::uint64_t>(frequency)) {
+        return {};
+    }
+    return "audio clip '" + name + "': longer than the limit of " + std::to_string(limit) + " seconds";
+}
+
+// memcpy with a null pointer is undefined even for no bytes, and an empty vector's data() may be.
+void CopyBytes(void* to, const void* from, std::size_t count) {
+    if (count > 0) {
+        std::memcpy(to, from, count);
+    }
+}
+
 std::uint32_t ReadU32(std::string_view b, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
@@ -127,9 +148,12 @@ void AudioClip::Convert() const {
     Unconverted data = std::move(unconverted_);
     const std::size_t count = static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_);
     const char* source = data.file.data() + data.offset;
+    if (count == 0) {
+        return;  // nothing to convert; SDL refuses an empty buffer
+    }
     if (data.format == AUDIO_S16SYS) {
         samples_.resize(count);
-        std::memcpy(samples_.data(), source, count * 2);
+        CopyBytes(samples_.data(), source, count * 2);
         return;
     }
     SDL_AudioCVT cvt;
@@ -140,7 +164,7 @@ void AudioClip::Convert() const {
         return;
     }
     std::vector<Uint8> work(data.size * static_cast<std::size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
-    std::memcpy(work.data(), source, data.size);
+    CopyBytes(work.data(), source, data.size);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(data.size);
     if (SDL_ConvertAudio(&cvt) != 0) {
@@ -149,7 +173,15 @@ void AudioClip::Convert() const {
         return;
     }
     samples_.assign(count, 0);
-    std::memcpy(samples_.data(), work.data(), std::min(count * 2, static_cast<std::size_t>(cvt.len_cvt)));
+    CopyBytes(samples_.data(), work.data(), std::min(count * 2, static_cast<std::size_t>(cvt.len_cvt)));
+}
+
+int AudioClip::maxSeconds() {
+    return MaxSecondsSetting().load();
+}
+
+void AudioClip::SetMaxSeconds(int seconds) {
+    MaxSecondsSetting().store(std::max(seconds, 1));
 }
 
 Result<std::shared_ptr<const AudioClip>> AudioClip::FromSamples(std::string name,
@@ -175,6 +207,10 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeWav(std::string name, 
     using R = Result<std::shared_ptr<const AudioClip>>;
     if (bytes.size() <= static_cast<std::size_t>(INT32_MAX)) {
         if (std::optional<PlainWav> plain = ReadPlainWav(bytes)) {
+            if (std::string error = TooLong(name, static_cast<std::uint64_t>(plain->frames), plain->frequency);
+                !error.empty()) {
+                return R::Failure(error);
+            }
             Unconverted data{std::move(bytes), plain->dataOffset, plain->dataSize, plain->format};
             return std::shared_ptr<const AudioClip>(
                 new AudioClip(std::move(name), std::move(data), plain->frames, plain->frequency, plain->channels));
@@ -191,6 +227,12 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeWav(std::string name, 
         return R::Failure("audio clip '" + name + "': not a readable WAV file (" + SDL_GetError() + ")");
     }
     const int channels = spec.channels >= 2 ? 2 : 1;
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * std::max<std::size_t>(spec.channels, 1);
+    if (std::string error = TooLong(name, length / std::max<std::size_t>(frameBytes, 1), spec.freq); !error.empty()) {
+        SDL_FreeWAV(buffer);
+        return R::Failure(error);
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
                           static_cast<Uint8>(channels), spec.freq) < 0) {
@@ -199,7 +241,7 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeWav(std::string name, 
     }
     std::vector<Uint8> work(static_cast<std::size_t>(length) *
                             static_cast<std::size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
-    std::memcpy(work.data(), buffer, length);
+    CopyBytes(work.data(), buffer, length);
     SDL_FreeWAV(buffer);
     cvt.buf = work.data();
     cvt.len = static_cast<int>(length);
@@ -208,7 +250,7 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeWav(std::string name, 
     }
     const std::size_t outBytes = cvt.needed != 0 ? static_cast<std::size_t>(cvt.len_cvt) : length;
     std::vector<std::int16_t> samples(outBytes / 2);
-    std::memcpy(samples.data(), work.data(), samples.size() * 2);
+    CopyBytes(samples.data(), work.data(), samples.size() * 2);
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
     return FromSamples(std::move(name), std::move(samples), spec.freq, channels);
 }
@@ -254,6 +296,10 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeMp3(std::string name, 
         }
         if (done >= 2) {
             const std::size_t at = samples.size();
+            const std::size_t frames = (at + done / 2) / static_cast<std::size_t>(std::max(channels, 1));
+            if (std::string error = TooLong(name, frames, rate); !error.empty()) {
+                return R::Failure(error);
+            }
             samples.resize(at + done / 2);
             std::memcpy(samples.data() + at, chunk.data(), (done / 2) * 2);
         }

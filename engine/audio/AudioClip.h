@@ -26,6 +26,14 @@ public:
     // its own rate; mono stays mono, anything else becomes stereo.
     static Result<std::shared_ptr<const AudioClip>> DecodeMp3(std::string name, std::string_view bytes);
 
+    // The longest sound the decoders make: a WAV or MP3 longer than this is refused, before its
+    // samples are converted or as soon as its decoded samples pass it. Outside bytes can claim
+    // hours in a few kilobytes; no sound of the game lasts minutes.
+    static constexpr int kDefaultMaxSeconds = 600;
+    static int maxSeconds();
+    // Values below 1 are taken as 1.
+    static void SetMaxSeconds(int seconds);
+
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }

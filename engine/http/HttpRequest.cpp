@@ -27,6 +27,21 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// The statuses that libcurl follows when it holds a Location.
+bool IsRedirectStatus(long status) {
+    return status == 300 || status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// "scheme://host:port" of an absolute URL: the place without the path and query, which may hold
+// a signature.
+std::string_view Origin(std::string_view url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string_view::npos) {
+        return url.substr(0, url.find_first_of("/?#"));
+    }
+    return url.substr(0, url.find_first_of("/?#", scheme + 3));
+}
+
 bool IsAsciiAlnum(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -37,6 +52,7 @@ bool IsAsciiAlnum(unsigned char c) {
 struct HttpRequestCallbacks {
     static size_t Body(char* data, size_t size, size_t count, void* user);
     static size_t Header(char* data, size_t size, size_t count, void* user);
+    static int Prereq(void* user, char* primaryIp, char* localIp, int primaryPort, int localPort);
 };
 
 HttpRequest::HttpRequest(Method method, std::string url) : method_(method), url_(std::move(url)) {}
@@ -90,6 +106,10 @@ void HttpRequest::SetMaxBodyBytes(std::uint64_t bytes) {
     maxBodyBytes_ = bytes;
 }
 
+void HttpRequest::SetRedirects(Redirects redirects) {
+    redirects_ = redirects;
+}
+
 void HttpRequest::Fail(std::string text) {
     done_ = true;
     networkError_ = true;
@@ -129,8 +149,10 @@ void HttpRequest::StartTransfer() {
     http_detail::Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     http_detail::Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     http_detail::Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    http_detail::Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, redirects_ == Redirects::Follow ? 1L : 0L);
     http_detail::Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HttpRequestCallbacks::Prereq);
+    http_detail::Curl().easy_setopt(easy, CURLOPT_PREREQDATA, this);
     http_detail::Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequestCallbacks::Body);
     http_detail::Curl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
     http_detail::Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequestCallbacks::Header);
@@ -223,7 +245,17 @@ void HttpRequest::Finish(int curlResult) {
     }
     done_ = true;
     const auto result = static_cast<CURLcode>(curlResult);
-    if (bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+    char* redirect = nullptr;
+    if (result == CURLE_OK && redirects_ == Redirects::Refuse && IsRedirectStatus(status_)) {
+        http_detail::Curl().easy_getinfo(curl_->easy, CURLINFO_REDIRECT_URL, &redirect);
+    }
+    if (resendStopped_) {
+        networkError_ = true;
+        error_ = "The connection closed before any answer; the request was not sent again";
+    } else if (redirect != nullptr) {
+        redirectRefused_ = true;
+        error_ = "Redirect to " + std::string(Origin(redirect)) + " refused (status " + std::to_string(status_) + ")";
+    } else if (bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
         networkError_ = true;
         error_ = "The answer is larger than " + std::to_string(maxBodyBytes_) + " bytes";
     } else if (result != CURLE_OK) {
@@ -234,9 +266,22 @@ void HttpRequest::Finish(int curlResult) {
     }
 }
 
+bool HttpRequest::OnSending() {
+    // libcurl sends again, without asking, when a reused connection closes before any answer.
+    // A redirect that libcurl follows comes after an answer and is a new exchange of its own.
+    if (method_ == Method::Post && sends_ > 0 && !answered_) {
+        resendStopped_ = true;
+        return false;
+    }
+    ++sends_;
+    answered_ = false;
+    return true;
+}
+
 void HttpRequest::OnHeaderLine(std::string_view line) {
     line = Trim(line);
     if (line.substr(0, 5) == "HTTP/") {
+        answered_ = true;
         // A new response (redirect or interim answer): its headers replace the earlier ones.
         responseHeaders_.clear();
         statusLine_ = std::string(line);
@@ -312,6 +357,10 @@ std::string HttpRequest::EncodeForm(const Fields& fields) {
 size_t HttpRequestCallbacks::Body(char* data, size_t size, size_t count, void* user) {
     // Returning fewer bytes than given makes libcurl end the transfer with a write error.
     return static_cast<HttpRequest*>(user)->OnBodyBytes(data, size * count) ? size * count : 0;
+}
+
+int HttpRequestCallbacks::Prereq(void* user, char*, char*, int, int) {
+    return static_cast<HttpRequest*>(user)->OnSending() ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
 size_t HttpRequestCallbacks::Header(char* data, size_t size, size_t count, void* user) {

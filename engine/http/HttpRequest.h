@@ -16,6 +16,7 @@ namespace engine {
 class HttpRequest {
 public:
     enum class Method { Get, Head, Post };
+    enum class Redirects { Follow, Refuse };
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
     HttpRequest(Method method, std::string url);
@@ -37,9 +38,17 @@ public:
     // The transfer fails with a network error as soon as its body would pass this many bytes,
     // so a hostile or broken server cannot fill the memory; 0 means no limit.
     void SetMaxBodyBytes(std::uint64_t bytes);
+    // What a redirect answer (a 3xx status with a Location) does. Follow goes on to any http or
+    // https address, up to 8 times, as a browser does (a POST answered with 301, 302 or 303 goes
+    // on as a GET without its body). Refuse ends the request at the redirect with an HTTP error,
+    // so a signed request never travels on to an address its sender did not choose. Follow is
+    // the default.
+    void SetRedirects(Redirects redirects);
 
     // Starts the transfer. A request that cannot start is done at once with a network error.
-    // A request is sent once; later calls change nothing.
+    // A request is sent once; later calls change nothing. A POST goes out on one connection
+    // only: when a reused connection dies before any answer, the request fails with a network
+    // error instead of being sent again behind the caller's back (the caller counts its tries).
     void Send();
     // Stops a running transfer; the request is then done with the network error "Request aborted".
     void Abort();
@@ -48,8 +57,8 @@ public:
     bool IsDone() const { return done_; }
     // The transfer failed: no connection, time-out, aborted, cut off.
     bool IsNetworkError() const { return networkError_; }
-    // The server answered with status 400 or above.
-    bool IsHttpError() const { return status_ >= 400; }
+    // The server answered with status 400 or above, or with a redirect the request refuses.
+    bool IsHttpError() const { return status_ >= 400 || redirectRefused_; }
     // Text of the failure for either kind of error; empty otherwise.
     const std::string& Error() const { return error_; }
 
@@ -86,6 +95,8 @@ private:
     void OnHeaderLine(std::string_view line);
     // False when the bytes would pass the body limit: the transfer is then cut off.
     bool OnBodyBytes(const char* data, std::size_t size);
+    // libcurl is about to send the request on a connection; false stops a second send of a POST.
+    bool OnSending();
 
     Method method_;
     std::string url_;
@@ -97,6 +108,11 @@ private:
     int stallSeconds_ = 0;
     std::uint64_t maxBodyBytes_ = 0;
     bool bodyTooLarge_ = false;
+    Redirects redirects_ = Redirects::Follow;
+    bool redirectRefused_ = false;
+    int sends_ = 0;
+    bool answered_ = false;  // a status line came since the last send
+    bool resendStopped_ = false;
 
     bool sent_ = false;
     bool waitingForLibrary_ = false;

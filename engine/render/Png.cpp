@@ -1,9 +1,13 @@
 #include "engine/render/Png.h"
 
+#include <png.h>
 #include <zlib.h>
 
 #include <array>
+#include <csetjmp>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "engine/base/Files.h"
 #include "engine/render/Texture.h"
@@ -82,7 +86,99 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n,
     out.append(reinterpret_cast<const char*>(cand[best].data()), n);
 }
 
+// What the libpng callbacks share with a decode: the bytes, how far they are read, the error.
+struct PngInput {
+    std::string_view bytes;
+    std::size_t at = 0;
+    std::string error;
+};
+
+// libpng asks for exactly `length` bytes and has no way to hear of fewer: a short read must stop
+// the decode here, or a chunk that claims more bytes than follow has it read on for ever.
+void ReadInput(png_structp png, png_bytep out, png_size_t length) {
+    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (length > in->bytes.size() - in->at) {
+        png_error(png, "the data ends before the image does");
+    }
+    std::memcpy(out, in->bytes.data() + in->at, length);
+    in->at += length;
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+    static_cast<PngInput*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// The part of a decode that libpng may leave by longjmp: it holds no object of its own with a
+// destructor, all it changes lives in `out` and `rows`. False on an error (the input's error).
+bool ReadImage(png_structp png, png_infop info, int maxSide, Png::Image& out, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    png_set_user_limits(png, static_cast<png_uint_32>(maxSide), static_cast<png_uint_32>(maxSide));
+    png_set_read_fn(png, png_get_error_ptr(png), ReadInput);
+    png_read_info(png, info);
+    const png_byte colorType = png_get_color_type(png, info);
+    png_set_expand(png);  // palette and grey below 8 bits to 8 bits, a transparent colour to alpha
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(png, info, PNG_INFO_tRNS) == 0) {
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    out.width = static_cast<int>(png_get_image_width(png, info));
+    out.height = static_cast<int>(png_get_image_height(png, info));
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
+    if (png_get_rowbytes(png, info) != rowBytes) {
+        png_error(png, "the image does not convert to 8-bit RGBA");
+    }
+    const std::size_t height = static_cast<std::size_t>(out.height);
+    if (passes == 1) {
+        // Row by row into reserved memory: an image whose data ends early costs only the rows
+        // it has, not the size its header claims.
+        out.rgba.reserve(rowBytes * height);
+        for (std::size_t y = 0; y < height; ++y) {
+            out.rgba.resize(rowBytes * (y + 1));
+            png_read_row(png, out.rgba.data() + rowBytes * y, nullptr);
+        }
+        return true;
+    }
+    out.rgba.resize(rowBytes * height);
+    rows.resize(height);
+    for (std::size_t y = 0; y < height; ++y) {
+        rows[y] = out.rgba.data() + rowBytes * y;
+    }
+    png_read_image(png, rows.data());
+    return true;
+}
+
 }  // namespace
+
+Result<Png::Image> Png::Decode(std::string_view bytes, int maxSide) {
+    PngInput input{bytes, 0, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, OnPngError, OnPngWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Result<Image>::Failure("cannot start the PNG decoder");
+    }
+    Image image;
+    std::vector<png_bytep> rows;
+    bool read = false;
+    try {
+        read = ReadImage(png, info, maxSide, image, rows);
+    } catch (const std::bad_alloc&) {
+        input.error = "out of memory";
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!read) {
+        return Result<Image>::Failure("not a readable PNG: " + input.error);
+    }
+    return image;
+}
 
 Result<std::string> Png::Encode(int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (width <= 0 || height <= 0) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Result.h"
@@ -10,10 +11,21 @@ namespace engine {
 
 class Texture;
 
-// PNG output. The encoder is deterministic: the same pixels always give the same bytes (with
-// the same zlib), which the generated assets rely on.
+// PNG input and output. The encoder is deterministic: the same pixels always give the same bytes
+// (with the same zlib), which the generated assets rely on.
 class Png {
 public:
+    struct Image {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;  // straight alpha, rows from the top
+    };
+    // Any PNG (palette, grey, 16-bit, interlaced) as 8-bit RGBA, without gamma correction. A
+    // header claiming more than `maxSide` pixels on a side is refused before any pixel is read;
+    // data that ends early or a chunk that claims more bytes than follow is an error the moment
+    // it is read, so a decode takes time in proportion to the bytes given.
+    static Result<Image> Decode(std::string_view bytes, int maxSide);
+
     // RGBA pixels, rows from the top, 8 bits per channel.
     static Result<std::string> Encode(int width, int height, const std::vector<std::uint8_t>& rgba);
     // Writes the file atomically: a reader sees the old file or the whole new one.

@@ -1,11 +1,6 @@
 #include "engine/render/SdlSupport.h"
 
-#include <SDL_image.h>
-
-#include "engine/base/SharedLibrary.h"
-
 #include <cstring>
-#include <mutex>
 
 namespace engine::sdl {
 
@@ -27,6 +22,12 @@ std::vector<std::uint8_t> ToRgba(SDL_Surface* surface) {
         return out;
     }
     out.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    if (out.empty()) {  // an empty surface may have no pixel memory at all
+        if (rgba != surface) {
+            SDL_FreeSurface(rgba);
+        }
+        return out;
+    }
     SDL_LockSurface(rgba);
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
     const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
@@ -39,28 +40,6 @@ std::vector<std::uint8_t> ToRgba(SDL_Surface* surface) {
         SDL_FreeSurface(rgba);
     }
     return out;
-}
-
-const Result<ImageLibrary>& Images() {
-    static const Result<ImageLibrary> loaded = []() -> Result<ImageLibrary> {
-        Result<SharedLibrary> library = SharedLibrary::Open(ENGINE_SDL_IMAGE_LIBRARY);
-        if (!library) {
-            return Result<ImageLibrary>::Failure(library.error());
-        }
-        const SharedLibrary& lib = library.value();
-        decltype(&IMG_Init) init = nullptr;
-        ImageLibrary images;
-        std::string missing;
-        lib.Bind(init, "IMG_Init", missing);
-        lib.Bind(images.Load, "IMG_Load", missing);
-        lib.Bind(images.LoadRW, "IMG_Load_RW", missing);
-        if (!missing.empty()) {
-            return Result<ImageLibrary>::Failure(lib.fileName() + " lacks " + missing);
-        }
-        init(IMG_INIT_PNG);
-        return images;
-    }();
-    return loaded;
 }
 
 }  // namespace engine::sdl

@@ -1,14 +1,14 @@
 #include "engine/render/Texture.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneChanges.h"
-#include "engine/render/SdlSupport.h"
+#include "engine/render/Png.h"
 
 namespace engine {
 namespace {
@@ -18,29 +18,13 @@ std::uint64_t NextTextureId() {
     return next.fetch_add(1);
 }
 
-// Takes over a surface that SDL_image just read (null when it failed); `verb` says how it was read.
-Result<std::shared_ptr<Texture>> FromSurface(SDL_Surface* surface, const char* verb, std::string name) {
-    if (surface == nullptr) {
-        return Result<std::shared_ptr<Texture>>::Failure(std::string("cannot ") + verb + " image '" + name +
-                                                         "': " + sdl::LastError("unreadable image"));
-    }
-    const int w = surface->w;
-    const int h = surface->h;
-    std::vector<std::uint8_t> rgba = sdl::ToRgba(surface);
-    SDL_FreeSurface(surface);
-    if (rgba.empty()) {
-        return Result<std::shared_ptr<Texture>>::Failure("cannot convert image '" + name +
-                                                         "': " + sdl::LastError());
-    }
-    return Texture::Create(w, h, std::move(rgba), std::move(name));
-}
-
-// A PNG's header names its size before any pixel is decoded: a file that claims more than the
-// limit is refused there, before the decoder allocates for it. Other formats pass to the decoder.
+// Only PNG is decoded, the one format the game ships: any other bytes are refused unread. A PNG's
+// header names its size before any pixel is decoded: a file that claims more than the limit is
+// refused there, before the decoder allocates for it.
 Status CheckPngHeader(std::string_view head, const std::string& name) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (head.size() < 8 || std::memcmp(head.data(), kSignature, 8) != 0) {
-        return Status::Ok();
+        return Status::Failure("image '" + name + "' is not a PNG picture (the only format decoded)");
     }
     if (head.size() < 24 || head.substr(12, 4) != "IHDR") {
         return Status::Failure("image '" + name + "' is a PNG without a valid header");
@@ -104,10 +88,6 @@ Result<std::shared_ptr<Texture>> Texture::DecodeWhenNeeded(std::string bytes, st
     if (Status s = CheckPngHeader(std::string_view(bytes).substr(0, 24), name); !s) {
         return R::Failure(s.error());
     }
-    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-    if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0) {
-        return Decode(bytes, std::move(name));
-    }
     auto be32 = [&](std::size_t at) {
         int v = 0;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -158,34 +138,23 @@ bool Texture::pixelsHeld() const {
 }
 
 Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& file) {
-    char head[24] = {};
-    std::size_t got = 0;
-    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-        got = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
+    Result<std::string> bytes = Files::ReadAll(file);
+    if (!bytes) {
+        return Result<std::shared_ptr<Texture>>::Failure("cannot load image '" + file + "': " + bytes.error());
     }
-    if (Status s = CheckPngHeader(std::string_view(head, got), file); !s) {
-        return Result<std::shared_ptr<Texture>>::Failure(s.error());
-    }
-    const Result<sdl::ImageLibrary>& images = sdl::Images();
-    if (!images) {
-        return Result<std::shared_ptr<Texture>>::Failure("cannot load image '" + file + "': " + images.error());
-    }
-    SDL_Surface* surface = images.value().Load(file.c_str());
-    return FromSurface(surface, "load", file);
+    return Decode(bytes.value(), file);
 }
 
 Result<std::shared_ptr<Texture>> Texture::Decode(std::string_view bytes, std::string name) {
+    using R = Result<std::shared_ptr<Texture>>;
     if (Status s = CheckPngHeader(bytes.substr(0, 24), name); !s) {
-        return Result<std::shared_ptr<Texture>>::Failure(s.error());
+        return R::Failure(s.error());
     }
-    const Result<sdl::ImageLibrary>& images = sdl::Images();
-    if (!images) {
-        return Result<std::shared_ptr<Texture>>::Failure("cannot decode image '" + name + "': " + images.error());
+    Result<Png::Image> image = Png::Decode(bytes, kMaxSide);
+    if (!image) {
+        return R::Failure("cannot decode image '" + name + "': " + image.error());
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw != nullptr ? images.value().LoadRW(rw, 1) : nullptr;
-    return FromSurface(surface, "decode", std::move(name));
+    return Create(image.value().width, image.value().height, std::move(image.value().rgba), std::move(name));
 }
 
 void Texture::Changed() {

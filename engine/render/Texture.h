@@ -34,14 +34,13 @@ public:
                                                    std::string name = {});
     // A texture filled with one colour.
     static std::shared_ptr<Texture> Filled(int width, int height, Color32 color, std::string name = {});
-    // Decodes a PNG (or any format SDL_image reads) from a file or from memory. A PNG whose header
-    // claims more than kMaxSide pixels on a side is refused before decoding.
+    // Decodes a PNG, the only picture format read, from a file or from memory. Other bytes, and
+    // a PNG whose header claims more than kMaxSide pixels on a side, are refused before decoding.
     static Result<std::shared_ptr<Texture>> LoadFile(const std::string& file);
     static Result<std::shared_ptr<Texture>> Decode(std::string_view bytes, std::string name);
     // A PNG whose pixels are decoded when first needed: the header is checked now (size, limit),
     // the compressed bytes are kept. Such a texture can drop its pixels again (DropPixels) and
     // decode them anew when read; a body that does not decode gives transparent pixels (logged).
-    // Other formats are decoded now.
     static Result<std::shared_ptr<Texture>> DecodeWhenNeeded(std::string bytes, std::string name);
 
     Texture(const Texture&) = delete;

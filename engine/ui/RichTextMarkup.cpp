@@ -43,6 +43,10 @@ std::vector<Element> FindElements(std::u32string_view text, std::size_t from, st
                                   std::u32string_view close, const std::vector<Element>& atoms) {
     std::vector<Element> found;
     std::size_t pos = from;
+    // Where the last value scan stopped (its first '>' or blank, or `to`). Candidates are tried
+    // left to right, so a later candidate whose value starts before that stop ends at the same
+    // place; scanning again would make a run of openings without '>' quadratic.
+    std::size_t scanStop = from;
     while (true) {
         std::size_t at = FindFree(text, open, pos, to, atoms);
         if (at == to) {
@@ -51,10 +55,11 @@ std::vector<Element> FindElements(std::u32string_view text, std::size_t from, st
         Element e;
         e.begin = at;
         e.valueBegin = at + open.size();
-        std::size_t q = e.valueBegin;
+        std::size_t q = std::max(e.valueBegin, scanStop);
         while (q < to && text[q] != U'>' && !RichTextMarkup::IsWhiteSpace(text[q])) {
             ++q;
         }
+        scanStop = q;
         bool opens = q > e.valueBegin && q < to && text[q] == U'>' && !CutsInto(atoms, at, q + 1);
         if (opens) {
             e.valueEnd = q;

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <set>
+#include <string_view>
+#include <system_error>
 
 #include "engine/base/Application.h"
 #include "engine/base/Files.h"
@@ -27,12 +30,13 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-std::optional<std::int64_t> ParseLength(const std::optional<std::string>& header) {
-    if (!header || header->empty()) {
+// A decimal count of bytes, or nothing.
+std::optional<std::int64_t> ParseCount(std::string_view text) {
+    if (text.empty()) {
         return std::nullopt;
     }
     std::int64_t value = 0;
-    for (char c : *header) {
+    for (char c : text) {
         if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) {
             return std::nullopt;
         }
@@ -40,6 +44,71 @@ std::optional<std::int64_t> ParseLength(const std::optional<std::string>& header
     }
     return value;
 }
+
+std::optional<std::int64_t> ParseLength(const std::optional<std::string>& header) {
+    return header ? ParseCount(*header) : std::nullopt;
+}
+
+// Where the body of a download's GET answer starts in the file: 0 for the whole file (200), the
+// first byte of its "Content-Range" for a part (206); nothing for any other answer, a range that
+// cannot be read, or one of a file whose length is not `total` (it changed since the HEAD).
+std::optional<std::int64_t> BodyStart(const engine::HttpRequest& get, std::int64_t total) {
+    if (get.Status() == 200) {
+        return 0;
+    }
+    if (get.Status() != 206) {
+        return std::nullopt;
+    }
+    // "bytes FIRST-LAST/LENGTH", LENGTH "*" when the server does not know it.
+    const std::string header = get.ResponseHeader("Content-Range").value_or("");
+    const std::string_view range = header;
+    constexpr std::string_view kUnit = "bytes ";
+    const std::size_t dash = range.find('-');
+    const std::size_t slash = range.find('/');
+    if (range.substr(0, kUnit.size()) != kUnit || dash == std::string_view::npos ||
+        slash == std::string_view::npos || slash < dash) {
+        return std::nullopt;
+    }
+    const auto first = ParseCount(range.substr(kUnit.size(), dash - kUnit.size()));
+    const auto last = ParseCount(range.substr(dash + 1, slash - dash - 1));
+    const std::string_view length = range.substr(slash + 1);
+    if (!first || !last || *last < *first || (length != "*" && ParseCount(length) != total)) {
+        return std::nullopt;
+    }
+    return first;
+}
+
+// Files that a download is writing, by normalised absolute path. Game thread only, like every
+// download.
+std::set<std::string>& FilesBeingWritten() {
+    static std::set<std::string> files;
+    return files;
+}
+
+// Holds a file's entry in FilesBeingWritten while its download routine lives, so that a file
+// never has two writers; a routine that ends in any way, or is stopped with its host, lets go.
+class WriterClaim {
+public:
+    explicit WriterClaim(const std::string& path) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+        key_ = (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+        claimed_ = FilesBeingWritten().insert(key_).second;
+    }
+    ~WriterClaim() {
+        if (claimed_) {
+            FilesBeingWritten().erase(key_);
+        }
+    }
+    WriterClaim(const WriterClaim&) = delete;
+    WriterClaim& operator=(const WriterClaim&) = delete;
+
+    bool claimed() const { return claimed_; }
+
+private:
+    std::string key_;
+    bool claimed_ = false;
+};
 
 void LogBadReply(const std::string& url) {
     engine::Log::Error("请求结果异常: " + Protocol::MaskUrl(url));
@@ -203,6 +272,9 @@ engine::Routine RequestChain::CorPost(std::string url, std::optional<Form> form,
     request->SetForm(form.value_or(Form{}));
     request->SetTimeout(timeout);
     request->SetMaxBodyBytes(static_cast<std::uint64_t>(std::max<std::int64_t>(maxReply, 1)));
+    // The signed query and form go to the address the endpoint chose or nowhere: a redirect is a
+    // failed exchange, retried like any other.
+    request->SetRedirects(engine::HttpRequest::Redirects::Refuse);
     request->Send();
     engine::HttpRequest* r = request.get();
     co_await engine::WaitUntil{[r] { return r->IsDone(); }};
@@ -219,15 +291,29 @@ engine::Routine RequestChain::CorPost(std::string url, std::optional<Form> form,
     }
 }
 
-void RequestChain::DownloadFile(const std::string& url, const std::string& path, ProgressCallback callback) {
-    profile_.host()->StartCoroutine(CorDownloadFile(url, path, std::move(callback)));
+void RequestChain::DownloadFile(const std::string& url, const std::string& path, ProgressCallback callback,
+                                FileErrorCallback onFileError) {
+    profile_.host()->StartCoroutine(CorDownloadFile(url, path, std::move(callback), std::move(onFileError)));
 }
 
-engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path, ProgressCallback callback) const {
+engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path, ProgressCallback callback,
+                                              FileErrorCallback onFileError) const {
     if (!DataFolder::HasNoParentStep(path)) {
         engine::Log::Error("download refused: the file path climbs out of its folder: " + path);
         co_return;
     }
+    const WriterClaim claim(path);
+    if (!claim.claimed()) {
+        // Two writers would append into one file, each counting only its own bytes.
+        engine::Log::Warning("download not started: another download is writing " + path);
+        co_return;
+    }
+    const auto fileError = [&path, &onFileError](const std::string& what) {
+        engine::Log::Error("download: cannot " + what + " " + path);
+        if (onFileError) {
+            onFileError();
+        }
+    };
     const bool* pause = profile_.pauseDownloads;
     const auto paused = [pause] { return pause != nullptr && *pause; };
     const int timeout = profile_.timeout();
@@ -251,17 +337,32 @@ engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path,
 
     const std::string folder = std::filesystem::path(path).parent_path().string();
     if (!folder.empty() && !engine::Files::CreateDirectories(folder).ok()) {
-        engine::Log::Error("download: cannot create the folder of " + path);
+        fileError("create the folder of");
         co_return;
     }
     File file(std::fopen(path.c_str(), "ab"));
     if (!file) {
-        engine::Log::Error("download: cannot open " + path);
+        fileError("open");
         co_return;
     }
     std::fseek(file.get(), 0, SEEK_END);
     std::int64_t present = std::ftell(file.get());
-    if (present >= *total) {
+    if (present < 0) {
+        fileError("read the length of");
+        co_return;
+    }
+    if (present > *total) {
+        // More bytes than the file has cannot be a part of it.
+        engine::Log::Warning("download: " + path + " holds " + std::to_string(present) + " bytes, more than the " +
+                             std::to_string(*total) + " announced: starting it over");
+        file.reset(std::fopen(path.c_str(), "wb"));
+        if (!file) {
+            fileError("reopen");
+            co_return;
+        }
+        present = 0;
+    }
+    if (present == *total) {
         file.reset();
         if (callback) {
             callback(present, *total);
@@ -308,13 +409,24 @@ engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path,
                 get.Abort();
                 co_return;
             }
-            if (requestedFrom > 0 && get.Status() == 200) {
-                // The server ignored the range and sends the whole file: start the file over
-                // instead of appending a second copy behind the bytes already there.
+            // Only bytes that continue the file where it ends are appended. The whole file, or
+            // a part from its first byte, replaces what is there; any other part would leave a
+            // gap or a repeat in it.
+            const auto start = BodyStart(get, *total);
+            if (!start || (*start != requestedFrom && *start != 0)) {
+                engine::Log::Error("download: the answer (status " + std::to_string(get.Status()) +
+                                   ", Content-Range \"" + get.ResponseHeader("Content-Range").value_or("") +
+                                   "\") does not continue " + path + " at byte " + std::to_string(requestedFrom) +
+                                   ": " + Protocol::MaskUrl(url));
+                get.Abort();
+                co_return;
+            }
+            if (*start != requestedFrom) {
+                engine::Log::Warning("download: the server sends " + path + " from its first byte: starting it over");
                 file.reset(std::fopen(path.c_str(), "wb"));
                 if (!file) {
-                    engine::Log::Error("download: cannot reopen " + path);
                     get.Abort();
+                    fileError("reopen");
                     co_return;
                 }
                 present = 0;
@@ -328,8 +440,8 @@ engine::Routine RequestChain::CorDownloadFile(std::string url, std::string path,
         if (!bytes.empty()) {
             if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
                 std::fflush(file.get()) != 0) {
-                engine::Log::Error("download: cannot write " + path);
                 get.Abort();
+                fileError("write");
                 co_return;
             }
             present += static_cast<std::int64_t>(bytes.size());

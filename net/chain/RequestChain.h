@@ -31,6 +31,9 @@ public:
     using Callback = std::function<void(bool ok, const Reply& reply)>;
     using RawCallback = std::function<void(bool ok, const std::string& text)>;
     using ProgressCallback = std::function<void(std::int64_t present, std::int64_t total)>;
+    // A download whose file cannot be created, opened or written calls this instead of any
+    // further report.
+    using FileErrorCallback = std::function<void()>;
     // Fields of a POST body.
     using Form = std::vector<std::pair<std::string, std::string>>;
 
@@ -86,8 +89,10 @@ public:
     engine::Routine CorPost(std::string url, std::optional<Form> form, RawCallback callback) const;
 
     // Resumable download into `path` (see Network::DownloadFile).
-    void DownloadFile(const std::string& url, const std::string& path, ProgressCallback callback);
-    engine::Routine CorDownloadFile(std::string url, std::string path, ProgressCallback callback) const;
+    void DownloadFile(const std::string& url, const std::string& path, ProgressCallback callback,
+                      FileErrorCallback onFileError = {});
+    engine::Routine CorDownloadFile(std::string url, std::string path, ProgressCallback callback,
+                                    FileErrorCallback onFileError = {}) const;
 
     const Profile& profile() const { return profile_; }
 

@@ -88,6 +88,81 @@ TEST_F(DownloadTest, FullReplyToARangedRequestStartsTheFileOver) {
     EXPECT_EQ(p.reports.back(), (Report{1000, 1000}));
 }
 
+// Bytes on disk that go on at another place than where they end (a repeat, a gap) are never
+// appended; a part from the first byte starts the file over.
+TEST_F(DownloadTest, OnlyARangeThatContinuesTheFileIsAppended) {
+    struct Case {
+        std::size_t sentFrom;  // the first byte of the part the server answers with
+        bool complete;
+    };
+    const Case cases[] = {{0, true}, {200, false}, {600, false}};
+    for (const Case& c : cases) {
+        server_->Reset();
+        WriteLocal(file_.substr(0, 400));
+        server_->Fault("/uploadfiles/bundle.bin", "none");  // the HEAD
+        server_->Fault("/uploadfiles/bundle.bin", "shiftrange", 1, 0, c.sentFrom);
+        log_.clear();
+        Progress p;
+        Network::instance().DownloadFile(Url(), DataFile("bundle.bin"), Record(p));
+        const auto refused = [&] {
+            const auto errors = Errors();
+            return std::any_of(errors.begin(), errors.end(),
+                               [](const std::string& e) { return e.find("does not continue") != std::string::npos; });
+        };
+        ASSERT_TRUE(RunUntil([&] { return p.Complete() || refused(); })) << c.sentFrom;
+        RunFrames(10);
+        EXPECT_EQ(p.Complete(), c.complete) << c.sentFrom;
+        EXPECT_EQ(refused(), !c.complete) << c.sentFrom;
+        EXPECT_EQ(Local(), c.complete ? file_ : file_.substr(0, 400)) << c.sentFrom;
+        for (const auto& [present, total] : p.reports) {
+            EXPECT_LE(present, total) << c.sentFrom;
+        }
+    }
+}
+
+// More bytes than the file has cannot be a part of it: the file is fetched anew from byte 0.
+TEST_F(DownloadTest, AFileLongerThanTheTotalStartsOver) {
+    WriteLocal(nettest::PatternBytes(2000, 7));
+    Progress p;
+    Network::instance().DownloadFile(Url(), DataFile("bundle.bin"), Record(p));
+    ASSERT_TRUE(RunUntil([&] { return p.Complete(); }));
+    EXPECT_EQ(Local(), file_);
+    EXPECT_EQ(Methods(), (std::vector<std::string>{"HEAD ", "GET bytes=0-1000"}));
+    for (const auto& [present, total] : p.reports) {
+        EXPECT_LE(present, total);
+    }
+}
+
+// A second download of a file that one is writing (the same path, however spelled) ends at once
+// without a report and sends nothing; once the first has ended the file is free again.
+TEST_F(DownloadTest, AFileBeingDownloadedHasOneWriter) {
+    const std::string big = nettest::PatternBytes(16 * 1024, 4);
+    server_->PutFile("uploadfiles/bundle.bin", big);
+    server_->Fault("/uploadfiles/bundle.bin", "none");  // the HEAD
+    server_->Fault("/uploadfiles/bundle.bin", "slow", 1, 20);
+    Network& net = Network::instance();
+    Progress first, sameFrame, later;
+    net.DownloadFile(Url(), DataFile("bundle.bin"), Record(first));
+    net.DownloadFile(Url(), (data_ / "." / "bundle.bin").string(), Record(sameFrame));
+    RunFrames(4);  // 0.2 s of game time
+    net.DownloadFile(Url(), DataFile("bundle.bin"), Record(later));
+    ASSERT_TRUE(RunUntil([&] { return first.Complete(); }));
+    RunFrames(10);
+    EXPECT_EQ(Local(), big);
+    EXPECT_TRUE(sameFrame.reports.empty());
+    EXPECT_TRUE(later.reports.empty());
+    EXPECT_EQ(Methods(), (std::vector<std::string>{"HEAD ", "GET bytes=0-16384"}));
+    const auto refusals = std::count_if(log_.begin(), log_.end(), [](const nettest::LoggedLine& l) {
+        return l.type == engine::LogType::Warning && l.text.find("another download is writing") != std::string::npos;
+    });
+    EXPECT_EQ(refusals, 2);
+
+    Progress again;
+    net.DownloadFile(Url(), DataFile("bundle.bin"), Record(again));
+    ASSERT_TRUE(RunUntil([&] { return !again.reports.empty(); }));
+    EXPECT_EQ(again.reports, (std::vector<Report>{{16384, 16384}}));
+}
+
 TEST_F(DownloadTest, PauseStopsWithoutReportAndACallAgainContinues) {
     const std::string big = nettest::PatternBytes(48 * 1024, 3);
     server_->PutFile("uploadfiles/bundle.bin", big);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "engine/base/Files.h"
 #include "engine/core/Time.h"
+#include "engine/http/HttpRequest.h"
 #include "net/Config.h"
 #include "net/Network.h"
 #include "net/protocol/ErrorCode.h"
@@ -42,6 +47,19 @@ protected:
             out.reply = reply;
         };
     }
+    // Leaves `count` idle connections to the endpoint's host for the next requests to reuse.
+    void OpenIdleConnections(int count) {
+        const std::string url = Config::gameexcelurl();
+        const std::string echo = url.substr(0, url.find('/', url.find("://") + 3)) + "/_standin/echo";
+        std::vector<std::unique_ptr<engine::HttpRequest>> requests;
+        for (int i = 0; i < count; ++i) {
+            requests.push_back(std::make_unique<engine::HttpRequest>(engine::HttpRequest::Method::Get, echo));
+            requests.back()->Send();
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] { return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->IsDone(); }); },
+            0.1));
+    }
     // Runs until the call reported, then some more frames to show nothing else comes.
     void Finish(Outcome& out) {
         ASSERT_TRUE(RunUntil([&] { return out.calls > 0; }, 0.1));
@@ -54,11 +72,13 @@ TEST_F(RequestChainTest, FailingCallIsSentRetryPlusOneTimesWithTheSameAddress) {
         int retry;
         std::string fault;
     };
-    // A dropped connection is left out here: libcurl itself sends a request once more when a
-    // reused connection dies before any answer, so the server may count an extra send.
-    const Case cases[] = {{0, "status500"}, {5, "status500"}, {1, "truncate"}, {3, "truncate"}};
+    // Each attempt may find an idle connection to reuse; one that is dropped before any answer
+    // still counts as one send (libcurl by itself would send the request again).
+    const Case cases[] = {{0, "status500"}, {5, "status500"}, {1, "truncate"},
+                          {3, "truncate"},  {0, "drop"},      {5, "drop"}};
     for (const auto& c : cases) {
         server_->Reset();
+        OpenIdleConnections(8);
         server_->Reply(kTarget, R"({"code":1})");
         server_->Fault(kTarget, c.fault, -1);
         Outcome out;
@@ -90,7 +110,28 @@ TEST_F(RequestChainTest, DroppedConnectionsFailTheCallOnce) {
     EXPECT_EQ(out.calls, 1);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ((*out.reply)["errorcode"], ErrorCode::NoNetwork);
-    EXPECT_GE(server_->Requests(kTarget).size(), 3u);
+    EXPECT_EQ(server_->Requests(kTarget).size(), 3u);
+}
+
+// A redirect is a failed exchange: retried as such, and nothing of the signed request reaches
+// the address it names.
+TEST_F(RequestChainTest, RedirectedCallsFailAndNeverReachTheNewAddress) {
+    for (const int status : {302, 307}) {
+        server_->Reset();
+        server_->Reply(kTarget, R"({"code":1})");
+        server_->Reply("/moved.html?act=gameexcel", R"({"code":1})");
+        server_->Redirect(kTarget, status, "http://elsewhere.example/moved.html?act=gameexcel", -1);
+        Outcome out;
+        const std::int64_t time = Network::RequestTime();
+        Network::instance().Post(SignedUrl(time), time, 2, std::nullopt, Record(out));
+        Finish(out);
+        EXPECT_EQ(out.calls, 1) << status;
+        EXPECT_FALSE(out.ok) << status;
+        ASSERT_TRUE(out.reply.has_value());
+        EXPECT_EQ((*out.reply)["errorcode"], ErrorCode::NoNetwork);
+        EXPECT_EQ(server_->Requests(kTarget).size(), 3u) << status;
+        EXPECT_TRUE(server_->Requests("/moved.html?act=gameexcel").empty()) << status;
+    }
 }
 
 TEST_F(RequestChainTest, WaitAfterAFailureIsGameTime) {

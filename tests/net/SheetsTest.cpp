@@ -2,6 +2,8 @@
 // levels and the version list, against the stand-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -349,6 +351,62 @@ TEST_F(SheetsTest, LevelDataThrottleOnTheDeviceClock) {
     now = 5310;
     std::filesystem::remove(DataFile("lv"));
     EXPECT_EQ(call(), 3u);
+}
+
+// Every operation may be called without a callback: the request goes, what the answer stores is
+// stored, and the answer is dropped, whether it comes in a later frame or inside the call (a
+// level-data set within its cache time).
+TEST_F(SheetsTest, WithoutACallbackEveryOperationStillWorks) {
+    n.levelDataClock = [] { return std::int64_t{5000}; };
+    server_->Control("publish", "kind=leveldata&code=lv&json=" + std::string(R"({"updtime":1000,"data":[1]})"));
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string reply;  // "" : a reply that fails its check
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"sheet", kExcel, R"({"code":1,"data":[]})", [&] { n.GetExcel("s1", {}); }},
+        {"sheet, unverified", kExcel, "", [&] { n.GetExcel("s2", {}); }},
+        {"level data", kLevelData, "", [&] { n.GetLevelData("lv2", 300, {}); }},
+        {"window", kGetLevel, R"({"code":1,"list":[{"levelnum":1,"updtime":1}]})",
+         [&] { n.GetLevelConfig("m", 1, 10, {}); }},
+        {"level config", kLevelConfig, R"({"code":1})", [&] { n.GetLevelConfig({}); }},
+        {"save level", kSaveLevel, R"({"code":-1})", [&] { n.SaveLevel("L1", "d", std::nullopt, {}); }},
+        {"load level", kLoadLevel, R"({"code":1})", [&] { n.LoadLevel("L1", {}); }},
+        {"versions", kVersions, R"({"list":[7]})", [&] { n.CheckVersion(1, {}); }},
+        {"update check", kExcel, R"({"code":1,"data":[{"ver":1,"abname":"a.ab"}]})", [&] { n.CheckUpdate("u1", {}); }},
+    };
+    const auto exceptions = [this] {
+        return std::count_if(log_.begin(), log_.end(),
+                             [](const nettest::LoggedLine& l) { return l.type == engine::LogType::Exception; });
+    };
+    for (const Case& c : cases) {
+        server_->Reset();
+        if (c.reply.empty()) {
+            server_->Reply(c.target, R"({"code":1})");
+            server_->Fault(c.target, "badsign");
+        } else {
+            server_->Reply(c.target, c.reply);
+        }
+        EXPECT_NO_THROW(c.call()) << c.what;
+        EXPECT_TRUE(RunUntil([&] { return !server_->Requests(c.target).empty(); })) << c.what;
+        RunFrames(5);
+        EXPECT_EQ(exceptions(), 0) << c.what;
+    }
+    EXPECT_TRUE(std::filesystem::exists(DataFile("s1")));
+    EXPECT_EQ(LevelNums(n.dicLevelData["m"]), (std::vector<int>{1}));
+    EXPECT_EQ(n.verlist, Json::parse("[7]"));
+
+    server_->Reset();
+    Answer first;
+    n.GetLevelData("lv", 300, Into(first));
+    Await(first);
+    ASSERT_EQ(first.Code(), 1);
+    EXPECT_NO_THROW(n.GetLevelData("lv", 300, {}));  // answered from the cache file
+    RunFrames(5);
+    EXPECT_EQ(server_->Requests(kLevelData).size(), 1u);
+    EXPECT_EQ(exceptions(), 0);
 }
 
 TEST_F(SheetsTest, CheckVersionAnswers) {

@@ -156,6 +156,13 @@ TEST_F(StandinServerTest, ScriptedFaults) {
     EXPECT_EQ(full->status, 200);
     EXPECT_EQ(full->body, file);
 
+    server_->Fault("/f.bin", "shiftrange", 1, 0, 300);
+    auto shifted = Client().Get("/f.bin", {{"Range", "bytes=100-4000"}});
+    ASSERT_TRUE(shifted);
+    EXPECT_EQ(shifted->status, 206);
+    EXPECT_EQ(shifted->get_header_value("Content-Range"), "bytes 300-3999/4000");
+    EXPECT_EQ(shifted->body, file.substr(300));
+
     server_->Fault("/f.bin", "nolength");
     auto head = Client().Head("/f.bin");
     ASSERT_TRUE(head);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -81,6 +82,11 @@ TEST_F(UpdatesTest, CheckUpdateReadsTheSheetsBundles) {
          R"({"code":1,"data":[{"ver":1,"abname":"../x.ab"},{"ver":2,"abname":"sub/y.ab"},{"ver":3,"abname":".."},)"
          R"({"ver":4,"abname":"ok.ab"},{"ver":5,"abname":"/etc/z"},{"ver":6,"abname":"a\\b"}]})",
          true, {{4, "ok.ab"}}},
+        // Each bundle is written first as its name + ".temp", which must stay within 255 bytes.
+        {"names whose \".temp\" file name would be too long are left out",
+         R"({"code":1,"data":[{"ver":1,"abname":")" + std::string(247, 'n') + R"(.ab"},{"ver":2,"abname":")" +
+             std::string(248, 'n') + R"(.ab"},{"ver":3,"abname":")" + std::string(252, 'n') + R"(.ab"}]})",
+         true, {{1, std::string(247, 'n') + ".ab"}}},
         {"empty data", R"({"code":1,"data":[]})", true, {}},
         {"an element without ver", R"({"code":1,"data":[{"abname":"a.ab"}]})", false, {}},
         {"data not a list", R"({"code":1,"data":{"ver":1}})", false, {}},
@@ -190,6 +196,60 @@ TEST_F(UpdatesTest, APausedDownloadResumesFromItsTempFile) {
     ASSERT_FALSE(gets.empty());
     EXPECT_EQ(gets.back()["range"].get<std::string>().rfind("bytes=" + std::to_string(partial) + "-", 0), 0u)
         << gets.back()["range"];
+}
+
+// A bundle whose file cannot be named, opened or written is logged and left out; the run goes
+// on to the next bundle and ends with its final report.
+TEST_F(UpdatesTest, ABundleThatCannotBeWrittenIsLoggedAndTheRunGoesOn) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<void(const std::string& temp)> prepare;
+    };
+    const Case cases[] = {
+        {"its \".temp\" name is too long", std::string(251, 'n'), [](const std::string&) {}},
+        {"its \".temp\" is a folder", "folder.ab",
+         [](const std::string& temp) { std::filesystem::create_directory(temp); }},
+        {"its \".temp\" cannot be written", "full.ab",
+         [](const std::string& temp) { std::filesystem::create_symlink("/dev/full", temp); }},
+    };
+    const std::string good = nettest::PatternBytes(2000, 6);
+    for (const Case& c : cases) {
+        server_->Reset();
+        std::filesystem::remove(DataFile("good.ab"));
+        server_->PutFile(kFiles + c.name, nettest::PatternBytes(1500, 2));
+        server_->PutFile(kFiles + "good.ab", good);
+        c.prepare(DataFile(c.name + ".temp"));
+        log_.clear();
+        const auto reports = Download({{1, c.name}, {1, "good.ab"}});
+        if (reports.empty()) {
+            ADD_FAILURE() << c.what << ": no report";
+            continue;
+        }
+        EXPECT_EQ(reports.back().index, 2) << c.what;
+        EXPECT_EQ(reports.back().ABName, "good.ab") << c.what;
+        for (const auto& r : reports) {
+            EXPECT_NE(r.ABName, c.name) << c.what;
+        }
+        EXPECT_EQ(Read(DataFile("good.ab")), good) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(DataFile(c.name))) << c.what;
+        EXPECT_FALSE(Errors().empty()) << c.what;
+    }
+}
+
+// A leftover ".temp" with more bytes than the bundle has is no part of it: fetched afresh.
+TEST_F(UpdatesTest, ALeftoverTempLongerThanTheBundleIsFetchedAfresh) {
+    const std::string bundle = nettest::PatternBytes(4000, 8);
+    server_->PutFile(kFiles + "good4.ab", bundle);
+    ASSERT_TRUE(engine::Files::WriteAtomic(DataFile("good4.ab.temp"), nettest::PatternBytes(5000, 1)).ok());
+    const auto reports = Download({{1, "good4.ab"}});
+    EXPECT_EQ(Read(DataFile("good4.ab")), bundle);
+    for (const auto& r : reports) {
+        EXPECT_LE(r.Downloaded, r.Total);
+        EXPECT_LE(r.Total, 4000);
+    }
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_EQ(reports[reports.size() - 2].Downloaded, 4000);
 }
 
 TEST_F(UpdatesTest, ANameThatWouldLeaveTheDataFolderIsNeverWritten) {

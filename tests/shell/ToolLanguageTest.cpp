@@ -52,6 +52,29 @@ TEST_F(ToolLanguageTest, TheCurrentLanguageSelectsTheColumn) {
     }
 }
 
+// Row 2 reads differently in every column, so each language shows which column it reads.
+TEST_F(ToolLanguageTest, EveryLanguageReadsItsOwnColumn) {
+    const char* const expected[] = {
+        "开始游戏",           // CN
+        "Start Playing",      // EN
+        "開始遊戲",           // TW
+        "B\u0103\u0301t \u0111\u00E2\u0300u ch\u01A1i",  // VN
+        "Начать игру",        // RU
+        "Comenzar partida",   // ES
+        "게임 시작",          // KR
+        "Mulai Bermain",      // ID
+        "Spiel starten",      // DE
+        "เริ่มเล่น",            // TH
+        "プレイを開始",       // JP
+        "Start Playing",      // PT reads English
+        "Commencer à jouer",  // FR
+    };
+    for (std::int32_t language = 0; language < 13; ++language) {
+        SetLanguage(language);
+        EXPECT_EQ(Tool::GetLanguageStr(2), expected[language]) << "language " << language;
+    }
+}
+
 TEST_F(ToolLanguageTest, TheVietnameseLevelWordKeepsItsSeparateToneMark) {
     SetLanguage(3);
     EXPECT_EQ(Tool::GetLanguageStr(1), std::string("\x43\xC3\xA2\xCC\x81\x70"));

@@ -370,6 +370,9 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         fault.count = count.empty() ? 1 : std::atoi(count.c_str());
         fault.ms = ms.empty() ? 0 : std::atoi(ms.c_str());
         fault.bytes = bytes.empty() ? 0 : static_cast<std::size_t>(std::strtoull(bytes.c_str(), nullptr, 10));
+        const std::string status = Lookup(form, "status");
+        fault.status = status.empty() ? 302 : std::atoi(status.c_str());
+        fault.location = Lookup(form, "location");
         std::lock_guard lock(mutex_);
         faults_[Lookup(form, "target")].push_back(fault);
         res.set_content("ok", kTextType);
@@ -441,6 +444,14 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     const bool faulted = TakeFault(target, fault);
     if (faulted) {
         record["fault"] = fault.kind;
+    }
+    if (faulted && fault.kind == "redirect") {
+        // Answered before files and endpoints: the address has moved, whatever it held.
+        Record(record);
+        res.status = fault.status;
+        res.set_header("Location", fault.location);
+        res.set_content("moved", kTextType);
+        return;
     }
 
     // Files answer POSTs too, as a plain web site does for a page.
@@ -627,6 +638,9 @@ bool StandinServer::ServeFile(const httplib::Request& req, httplib::Response& re
             res.set_header("Content-Range", "bytes */" + std::to_string(size));
             res.set_content("", kTextType);
             return true;
+        }
+        if (kind == "shiftrange") {
+            first = std::min<std::uint64_t>(fault->bytes, last);
         }
         res.status = 206;
         res.set_header("Content-Range", "bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +

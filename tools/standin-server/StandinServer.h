@@ -37,12 +37,15 @@ namespace standin {
 // Control addresses under /_standin/ (not signed, not recorded):
 //   GET  /_standin/requests                 the recorded requests as a JSON array
 //   POST /_standin/reset                    forget requests, faults and scripted replies
-//   POST /_standin/fault   target, kind, [count=1, -1 for always], [ms], [bytes]
+//   POST /_standin/fault   target, kind, [count=1, -1 for always], [ms], [bytes], [status],
+//                          [location]
 //        kinds: badsign (reply signature wrong), status500, delay (ms before answering),
 //        drop (connection closed without an answer), truncate (half the body, then closed),
 //        fullrange (a ranged file request gets the whole file with 200), nolength (no
 //        Content-Length), slow (the body in 1 KiB pieces, ms apart), stall (the first 1 KiB,
-//        then silence for ms, then closed), huge (a correctly signed reply padded to `bytes`)
+//        then silence for ms, then closed), huge (a correctly signed reply padded to `bytes`),
+//        redirect (answers `status`, default 302, with the header Location: `location`),
+//        shiftrange (a ranged file request gets the part from byte `bytes` on, whatever it asked)
 //   POST /_standin/reply   target, json, [signed=comma-separated body fields that are signed]
 //   ANY  /_standin/echo                     the request itself as JSON (method, target, headers, body)
 //   POST /_standin/stop                     ends the server
@@ -112,6 +115,8 @@ private:
         int count = 1;
         int ms = 0;
         std::size_t bytes = 0;
+        int status = 0;
+        std::string location;
     };
     struct Endpoint {
         std::string reply;                    // JSON text, signed on the way out

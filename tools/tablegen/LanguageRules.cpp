@@ -100,6 +100,44 @@ std::size_t FindUnspacedFrenchMark(std::string_view text) {
     return std::string_view::npos;
 }
 
+// Unicode white space: what a reader cannot see at a cell's edge.
+bool IsWhiteSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+// Controls that reorder the text around them (marks, embeddings, overrides, isolates): they
+// make a cell show otherwise than it reads in the file.
+bool IsBidiControl(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string CodePointName(char32_t c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string name = "U+";
+    for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) name += kHex[(c >> shift) & 0xF];
+    return name;
+}
+
+// What a cell may hold at its edges and anywhere in it.
+void CheckCellText(const std::string& path, std::size_t line, const std::string& where, const std::string& cell,
+                   Diagnostics& diagnostics) {
+    std::u32string cps;
+    DecodeUtf8(cell, cps);  // the line has passed the UTF-8 rule
+    if (!cps.empty() && IsWhiteSpace(cps.front())) {
+        diagnostics.Add(path, line, "blank-edge", where + " starts with the blank " + CodePointName(cps.front()));
+    } else if (!cps.empty() && IsWhiteSpace(cps.back())) {
+        diagnostics.Add(path, line, "blank-edge", where + " ends with the blank " + CodePointName(cps.back()));
+    }
+    for (char32_t c : cps) {
+        if (IsBidiControl(c)) {
+            diagnostics.Add(path, line, "bidi-control", where + " holds the direction control " + CodePointName(c));
+            return;
+        }
+    }
+}
+
 void CheckCells(const std::string& path, const LanguageRow& row, Diagnostics& diagnostics) {
     const bool placeholderRow = IsPlaceholderRow(row.id);
     const bool lightRow = row.id >= kLightFirst && row.id <= kLightLast;
@@ -116,6 +154,7 @@ void CheckCells(const std::string& path, const LanguageRow& row, Diagnostics& di
             diagnostics.Add(path, row.line, "empty-cell", where + " is empty");
             continue;
         }
+        CheckCellText(path, row.line, where, cell, diagnostics);
         const bool hasPlaceholder = cell.find(kPlaceholder) != std::string::npos;
         if (placeholderRow && !hasPlaceholder) {
             diagnostics.Add(path, row.line, "placeholder", where + " lacks the number placeholder $a");

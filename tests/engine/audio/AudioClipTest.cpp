@@ -112,6 +112,74 @@ TEST(AudioClipTest, BadInputIsAnError) {
     EXPECT_FALSE(AudioClip::FromSamples("x", {}, 1000, 3).ok());
 }
 
+// `frames` silent MPEG-2.5 layer III frames, mono, 8 kHz, 8 kbit/s: 72 bytes for 576 samples,
+// the most sound per byte an MP3 gives.
+std::string SilentLowRateMp3(int frames) {
+    std::string frame(72, '\0');
+    frame[0] = static_cast<char>(0xff);
+    frame[1] = static_cast<char>(0xe3);
+    frame[2] = static_cast<char>(0x18);
+    frame[3] = static_cast<char>(0xc0);
+    std::string out;
+    for (int i = 0; i < frames; ++i) {
+        out += frame;
+    }
+    return out;
+}
+
+// A few bytes can claim any length: what decodes to more than the limit (600 seconds unless set)
+// is refused, whatever the path through the decoders.
+TEST(AudioClipTest, SoundsOverTheLengthLimitAreRefused) {
+    ASSERT_EQ(AudioClip::maxSeconds(), 600);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    } cases[] = {
+        {"plain WAV, 600 s at 1 Hz", Wav(1, 1, 8, std::vector<std::uint8_t>(600, 128)), false},
+        {"plain WAV, 601 s at 1 Hz", Wav(1, 1, 8, std::vector<std::uint8_t>(601, 128)), true},
+        {"24-bit WAV, 601 s at 1 Hz", Wav(1, 1, 24, std::vector<std::uint8_t>(3 * 601, 0)), true},
+        {"MP3, 590 s", SilentLowRateMp3(590 * 8000 / 576), false},
+        {"MP3, 610 s", SilentLowRateMp3(610 * 8000 / 576), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto clip = engine::AudioClipFromBytes("long.mp3", c.bytes);
+        ASSERT_EQ(clip.ok(), !c.refused) << clip.error();
+        if (c.refused) {
+            EXPECT_NE(clip.error().find("'long'"), std::string::npos) << clip.error();
+            EXPECT_NE(clip.error().find("600 seconds"), std::string::npos) << clip.error();
+        }
+    }
+    AudioClip::SetMaxSeconds(2);
+    EXPECT_FALSE(engine::AudioClipFromBytes("a.mp3", SilentLowRateMp3(3 * 8000 / 576)).ok());
+    EXPECT_TRUE(engine::AudioClipFromBytes("a.mp3", SilentLowRateMp3(8000 / 576)).ok());
+    EXPECT_FALSE(engine::AudioClipFromBytes("a.wav", Wav(8000, 1, 16, std::vector<std::uint8_t>(2 * 8000 * 3))).ok());
+    AudioClip::SetMaxSeconds(AudioClip::kDefaultMaxSeconds);
+}
+
+// Files with no sample at all make empty clips or errors, never a copy from an empty buffer (the
+// sanitizer build tells).
+TEST(AudioClipTest, WavWithoutSamplesMakesAnEmptyClip) {
+    const std::string fact = std::string("fact\x04\0\0\0", 8) + std::string(4, '\0');
+    const struct {
+        const char* what;
+        std::string wav;
+    } cases[] = {
+        {"16-bit", Wav(8000, 1, 16, {})},
+        {"8-bit", Wav(8000, 2, 8, {})},
+        {"float with a fact chunk", Wav(8000, 1, 32, {}, 3, fact)},
+        {"24-bit", Wav(8000, 1, 24, {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (auto clip = AudioClip::DecodeWav("empty", c.wav); clip.ok()) {
+            EXPECT_EQ(clip.value()->frames(), 0);
+            EXPECT_TRUE(clip.value()->samples().empty());
+        }
+    }
+}
+
 // Every clip name the game asks for, loaded from the game's assets.
 TEST(GameSoundsTest, EverySoundEffectLoads) {
     const char* names[] = {"Heaven",          "BGM",          "CorrectOperation",  "Slap",

@@ -281,6 +281,70 @@ TEST_F(HttpRequestTest, ConnectToRoutesFixedNamesToLoopback) {
     EXPECT_EQ(echoed["headers"]["Host"], "api.qov.verumo.example");
 }
 
+// Every host name reaches the stand-in, so the records show where a redirect would have led.
+TEST_F(HttpRequestTest, RedirectsAreFollowedOrRefused) {
+    HttpClient::SetConnectTo({"::127.0.0.1:" + std::to_string(server_->Port())});
+    struct Case {
+        HttpRequest::Redirects redirects;
+        int status;
+        std::string arrivesAs;  // the method at the new address; empty: nothing arrives there
+    };
+    const Case cases[] = {
+        {HttpRequest::Redirects::Follow, 302, "GET"},   {HttpRequest::Redirects::Follow, 307, "POST"},
+        {HttpRequest::Redirects::Refuse, 301, ""},      {HttpRequest::Redirects::Refuse, 302, ""},
+        {HttpRequest::Redirects::Refuse, 303, ""},      {HttpRequest::Redirects::Refuse, 307, ""},
+        {HttpRequest::Redirects::Refuse, 308, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.status) + (c.arrivesAs.empty() ? " refused" : " followed");
+        server_->Reset();
+        server_->PutFile("moved.bin", "moved here");
+        server_->Redirect("/old", c.status, "http://elsewhere.example:8080/moved.bin?sign=s3cret");
+        HttpRequest post(HttpRequest::Method::Post, "http://api.qov.verumo.example/old?sign=abc");
+        post.SetForm({{"k", "v"}});
+        post.SetRedirects(c.redirects);
+        post.Send();
+        RunToEnd(post);
+        const auto moved = server_->Requests("/moved.bin");
+        EXPECT_EQ(server_->Requests("/old").size(), 1u) << name;
+        EXPECT_FALSE(post.IsNetworkError()) << name;
+        if (c.arrivesAs.empty()) {
+            EXPECT_TRUE(moved.empty()) << name;
+            EXPECT_TRUE(post.IsHttpError()) << name;
+            EXPECT_EQ(post.Status(), c.status) << name;
+            // The error names the place, never the query that may hold a signature.
+            EXPECT_NE(post.Error().find("elsewhere.example:8080"), std::string::npos) << post.Error();
+            EXPECT_EQ(post.Error().find("s3cret"), std::string::npos) << post.Error();
+        } else {
+            ASSERT_EQ(moved.size(), 1u) << name;
+            EXPECT_EQ(moved[0]["method"], c.arrivesAs) << name;
+            EXPECT_EQ(moved[0]["host"], "elsewhere.example:8080") << name;
+            EXPECT_FALSE(post.IsHttpError()) << name;
+            EXPECT_EQ(post.Body(), "moved here") << name;
+        }
+    }
+}
+
+// libcurl sends a request once more on a new connection when the reused one it went out on
+// closes before any answer. A POST is not repeated behind its caller's back.
+TEST_F(HttpRequestTest, APostGoesOutOnceWhenItsReusedConnectionDies) {
+    server_->PutFile("warm.bin", "x");
+    server_->PutFile("dies.bin", "y");
+    server_->Fault("/dies.bin", "drop", -1);
+    for (int round = 0; round < 3; ++round) {
+        HttpRequest warm(HttpRequest::Method::Get, Url("/warm.bin"));
+        warm.Send();
+        RunToEnd(warm);  // leaves an open connection behind
+        HttpRequest post(HttpRequest::Method::Post, Url("/dies.bin"));
+        post.SetForm({{"n", std::to_string(round)}});
+        post.Send();
+        RunToEnd(post);
+        EXPECT_TRUE(post.IsNetworkError()) << round;
+        EXPECT_FALSE(post.Error().empty()) << round;
+        EXPECT_EQ(server_->Requests("/dies.bin").size(), static_cast<std::size_t>(round + 1)) << round;
+    }
+}
+
 TEST_F(HttpRequestTest, FramesAloneMoveTransfersOnUnderEveryFrameLoop) {
     // Nobody polls here but the frame loop: the first send under each loop hooks its poll.
     for (int round = 0; round < 2; ++round) {

@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/AssetLoaders.h"
 #include "engine/render/Png.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -9,6 +18,18 @@ namespace {
 
 using engine::Png;
 using engine::Texture;
+
+std::string Fixture(const std::string& name) {
+    return engine::Files::ReadAll(std::string(TEST_SOURCE_DIR) + "/fixtures/" + name).value();
+}
+
+std::string FromHex(std::string_view hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    }
+    return out;
+}
 
 std::vector<std::uint8_t> Gradient(int w, int h) {
     std::vector<std::uint8_t> px;
@@ -32,6 +53,39 @@ TEST(PngTest, EncodedImageDecodesToTheSamePixels) {
     EXPECT_EQ(back.value()->height(), 19);
     EXPECT_EQ(back.value()->pixels(), px);
     EXPECT_EQ(Png::Encode(37, 19, px).value(), bytes.value());
+}
+
+// The fixtures hold one 3 x 2 picture in each PNG layout (written by a plain chunk writer); every
+// one decodes to the same 8-bit RGBA that its layout can hold.
+TEST(PngTest, EveryLayoutDecodesToRgba) {
+    using Px = std::vector<std::uint8_t>;
+    const Px rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 128, 128, 128, 255};
+    Px opaque = rgba;
+    for (std::size_t i = 3; i < opaque.size(); i += 4) {
+        opaque[i] = 255;
+    }
+    const Px grey = {0, 0, 0, 255, 50, 50, 50, 255, 100, 100, 100, 255, 150, 150, 150, 255, 200, 200, 200, 255, 255, 255, 255, 255};
+    Px greyAlpha = grey;
+    const std::uint8_t alpha[] = {255, 128, 0, 10, 255, 200};
+    for (std::size_t i = 0; i < 6; ++i) {
+        greyAlpha[i * 4 + 3] = alpha[i];
+    }
+    const Px bits = {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const struct {
+        const char* file;
+        const Px& pixels;
+    } cases[] = {{"rgba8.png", rgba},          {"rgba8-interlaced.png", rgba}, {"rgba16.png", rgba},
+                 {"palette8-trns.png", rgba}, {"rgb8.png", opaque},           {"grey8.png", grey},
+                 {"grey-alpha8.png", greyAlpha}, {"grey1.png", bits}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto image = Png::Decode(Fixture(c.file), Texture::kMaxSide);
+        ASSERT_TRUE(image.ok()) << image.error();
+        EXPECT_EQ(image.value().width, 3);
+        EXPECT_EQ(image.value().height, 2);
+        EXPECT_EQ(image.value().rgba, c.pixels);
+    }
+    EXPECT_FALSE(Png::Decode(Fixture("rgba8.png"), 2).ok());  // 3 wide: over that limit
 }
 
 TEST(PngTest, WrongSizesAreErrors) {
@@ -62,6 +116,69 @@ TEST(TextureTest, GarbageIsNotAnImage) {
     auto t = Texture::Decode("not a png at all", "junk");
     ASSERT_FALSE(t.ok());
     EXPECT_NE(t.error().find("junk"), std::string::npos);
+}
+
+// The game ships PNG only; pictures of other formats, which a general image library would decode
+// at whatever size they claim, are refused unread, and a sprite of one is logged by name and
+// never made.
+TEST(TextureTest, OnlyPngIsDecoded) {
+    engine::RegisterRenderLoaders();
+    std::vector<std::string> errors;
+    const int hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Error) {
+            errors.emplace_back(text);
+        }
+    });
+    for (const char* file : {"not-png-1x1.gif", "not-png-1x1.bmp"}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = Fixture(file);
+        auto decoded = Texture::Decode(bytes, "sprites/iconsettings.png");
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_NE(decoded.error().find("sprites/iconsettings.png"), std::string::npos) << decoded.error();
+        EXPECT_FALSE(Texture::DecodeWhenNeeded(bytes, "sprites/iconsettings.png").ok());
+        errors.clear();
+        EXPECT_FALSE(engine::Resources::LoadFromBytes<engine::Sprite>("sprites/iconsettings.png", bytes));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("sprites/iconsettings.png"), std::string::npos) << errors[0];
+    }
+    engine::Log::RemoveHook(hook);
+}
+
+// Cut or lying PNGs: each decode ends with an error at once, a deferred texture of one gives
+// transparent pixels of its header's size. The first is 48 bytes whose tIME chunk claims 0x2e000007
+// bytes; a reader that ignores its short reads has the decoder skip through them for ever.
+TEST(TextureTest, TruncatedOrLyingPngEndsItsDecodeWithAnError) {
+    const std::string real = Png::Encode(64, 64, Gradient(64, 64)).value();
+    std::string lyingIdat = real;
+    lyingIdat.replace(33, 4, "\x7f\xff\xff\xf0");  // the IDAT length, after signature and IHDR
+    const std::vector<std::string> cases = {
+        FromHex("89504e470d0a1a0a0000000d49484452000000030000000208060000009d74661a2e00000774494d4507eb0104001b3a"),
+        real.substr(0, 33), real.substr(0, 45), real.substr(0, real.size() / 2), real.substr(0, real.size() - 14),
+        lyingIdat};
+    // A hang must not take the test run with it: the decodes run on their own thread.
+    auto outcomes = std::make_shared<std::vector<std::string>>();
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread([cases, outcomes, done = std::move(done)]() mutable {
+        for (const std::string& bytes : cases) {
+            auto decoded = Texture::Decode(bytes, "lying.png");
+            std::string outcome = decoded.ok() ? "decoded" : decoded.error();
+            if (auto deferred = Texture::DecodeWhenNeeded(bytes, "lying.png"); deferred.ok()) {
+                const Texture& t = *deferred.value();
+                if (t.pixels() != std::vector<std::uint8_t>(static_cast<std::size_t>(t.width() * t.height()) * 4, 0)) {
+                    outcome += "; the deferred texture has pixels";
+                }
+            }
+            outcomes->push_back(outcome);
+        }
+        done.set_value();
+    }).detach();
+    ASSERT_EQ(finished.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "a decode hangs";
+    ASSERT_EQ(outcomes->size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ((*outcomes)[i].find("cannot decode image 'lying.png'"), 0u) << "case " << i << ": " << (*outcomes)[i];
+        EXPECT_EQ((*outcomes)[i].find("pixels"), std::string::npos) << "case " << i << ": " << (*outcomes)[i];
+    }
 }
 
 // A real PNG whose header is rewritten to claim another size: the claim is checked against the

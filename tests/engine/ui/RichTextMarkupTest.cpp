@@ -53,6 +53,8 @@ TEST(RichTextMarkupTest, ReadsLinksAndColourElements) {
         {"<a href=u>x <color=red>y", {}, {}, "<a href=u>x <color=red>y"},
         // The first candidate fails on its blank; the next one reads.
         {"<a href=u v><a href=w>x</a>", {"w|x"}, {}, "<a href=u v>x"},
+        // Openings whose values run into one blank all fail; the opening after the blank reads.
+        {"<color=<color=a b<color=red>x</color>", {}, {"red|x"}, "<color=<color=a bx"},
     };
     for (const Case& c : cases) {
         const std::u32string text = Utf8::Decode(c.text);

@@ -425,6 +425,26 @@ TEST_F(NetworkTestTest, DownloadBundleButtonFetchesTheListedBundle) {
     ABManager::Reset();
 }
 
+// A second press while the bundle is still coming does not write it a second time: the bundle
+// is whole and reported done once.
+TEST_F(NetworkTestTest, DownloadBundleButtonPressedTwiceFetchesTheBundleOnce) {
+    const std::string served = "/uploadfiles/com.pipepuzzle.game/sorrelgate.ab";
+    const auto bundle = engine::Files::ReadAll(server_->Root() + "/files" + served);
+    ASSERT_TRUE(bundle.ok());
+    server_->Fault(served, "none");  // the HEAD
+    server_->Fault(served, "slow", 1, 20);
+    const std::size_t mark = log_.size();
+    Press(screen->btndownloadab);
+    RunFrames(4);  // 0.2 s
+    Press(screen->btndownloadab);
+    ASSERT_TRUE(RunUntil([&] { return Logged(mark, "全部下载完毕"); }));
+    RunFrames(20);
+    EXPECT_EQ(engine::Files::ReadAll(DataFile("sorrelgate.ab")).value_or(""), bundle.value());
+    EXPECT_EQ(Among(mark, {"sorrelgate.ab 下载完毕", "全部下载完毕"}),
+              (std::vector<std::string>{"sorrelgate.ab 下载完毕", "全部下载完毕"}));
+    ABManager::Reset();
+}
+
 class NetworkTestDownload : public NetworkTestTest {
 protected:
     void SetUp() override {

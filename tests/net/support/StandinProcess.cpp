@@ -148,6 +148,11 @@ void StandinProcess::Fault(const std::string& target, const std::string& kind, i
                          "&ms=" + std::to_string(ms) + "&bytes=" + std::to_string(bytes));
 }
 
+void StandinProcess::Redirect(const std::string& target, int status, const std::string& location, int count) {
+    Control("fault", "target=" + FormEncode(target) + "&kind=redirect&count=" + std::to_string(count) +
+                         "&status=" + std::to_string(status) + "&location=" + FormEncode(location));
+}
+
 void StandinProcess::Reply(const std::string& target, const std::string& json,
                            const std::string& signedFields) {
     Control("reply", "target=" + FormEncode(target) + "&json=" + FormEncode(json) +

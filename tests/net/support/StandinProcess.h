@@ -42,6 +42,8 @@ public:
     void Control(const std::string& what, const std::string& form);
     void Fault(const std::string& target, const std::string& kind, int count = 1, int ms = 0,
                std::size_t bytes = 0);
+    // The next `count` requests for `target` (-1: all) get `status` with "Location: `location`".
+    void Redirect(const std::string& target, int status, const std::string& location, int count = 1);
     void Reply(const std::string& target, const std::string& json, const std::string& signedFields = "");
     // Every recorded request, or only those for `target`.
     VerumoFW::Json Requests(const std::string& target = "");

@@ -65,6 +65,15 @@ std::string Rules(const Diagnostics& diagnostics) {
     return all;
 }
 
+// Whether some diagnostic names `rule` with a message holding `fragment`; rules that share a
+// name are told apart by their messages.
+bool Reports(const Diagnostics& diagnostics, const std::string& rule, const std::string& fragment) {
+    for (const tablegen::Diagnostic& d : diagnostics.list()) {
+        if (d.rule == rule && d.message.find(fragment) != std::string::npos) return true;
+    }
+    return false;
+}
+
 std::set<long> TextIds() {
     Diagnostics diagnostics;
     std::set<long> ids;
@@ -116,6 +125,12 @@ TEST(TablegenTest, EachBrokenLineNamesItsLineAndRule) {
         {"empty cell", kHeader + SmallRow("60", ""), "empty-cell", 2},
         {"placeholder outside its rows", kHeader + SmallRow("60", "$a coins"), "placeholder", 2},
         {"no last line break", kHeader + "60\t中\t中文\tTwo\tHai\tДва\tDos\t두\tZwei\tสอง\t二\tDuas\tDeux\tDua", "line-end", 0},
+        {"UTF-16 surrogate", kHeader + SmallRow("60", "half \xED\xA0\x80 pair"), "utf8", 2},
+        {"cell of only a space", kHeader + SmallRow("60", " "), "blank-edge", 2},
+        {"leading blank", kHeader + SmallRow("60", " Two words"), "blank-edge", 2},
+        {"trailing no-break space", kHeader + SmallRow("60", "Two words\xC2\xA0"), "blank-edge", 2},
+        {"trailing line break", kHeader + SmallRow("60", "Two words\\n"), "blank-edge", 2},
+        {"right-to-left override", kHeader + SmallRow("60", "Two \xE2\x80\xAEwords"), "bidi-control", 2},
     };
     for (const Case& c : cases) {
         Diagnostics diagnostics;
@@ -129,11 +144,11 @@ TEST(TablegenTest, EachBrokenLineNamesItsLineAndRule) {
 TEST(TablegenTest, EscapesAreUndoneAndNothingElseChanges) {
     Diagnostics diagnostics;
     const auto rows = tablegen::CheckLanguageTable(
-        "small.tsv", kHeader + SmallRow("60", "Line one\\nline\\ttwo \\\\ e\xCC\x81 "), diagnostics);
+        "small.tsv", kHeader + SmallRow("60", "Line one\\nline\\ttwo \\\\ e\xCC\x81 ."), diagnostics);
     // (A one-row file breaks only the whole-table rules, reported without a line.)
     for (const tablegen::Diagnostic& d : diagnostics.list()) EXPECT_EQ(d.line, 0u) << tablegen::Format(d);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].cell(tablegen::Column::EN), "Line one\nline\ttwo \\ e\xCC\x81 ");
+    EXPECT_EQ(rows[0].cell(tablegen::Column::EN), "Line one\nline\ttwo \\ e\xCC\x81 .");
 }
 
 // Whole-table rules, on the checked-in file with one change each.
@@ -142,6 +157,7 @@ TEST(TablegenTest, EachBrokenTextRuleIsReported) {
         const char* name;
         std::function<void(std::vector<std::string>&)> change;
         const char* rule;
+        const char* message;  // a piece of it, for rules that share a name
     };
     const auto setCell = [](std::vector<std::string>& lines, const std::string& id, std::size_t column,
                             const std::string& text) {
@@ -151,12 +167,12 @@ TEST(TablegenTest, EachBrokenTextRuleIsReported) {
     };
     const std::size_t EN = 2, VN = 3, DE = 7, FR = 11;
     const std::vector<Case> cases = {
-        {"quoted text changed", [&](auto& l) { setCell(l, "3", EN, "Hint"); }, "quoted-text"},
-        {"quoted text normalised", [&](auto& l) { setCell(l, "1", VN, "C\u1EA5p"); }, "quoted-text"},
-        {"placeholder dropped", [&](auto& l) { setCell(l, "38", DE, "Erreiche Level"); }, "placeholder"},
-        {"placeholder added", [&](auto& l) { setCell(l, "35", DE, "Hol dir $a Token"); }, "placeholder"},
-        {"French mark without no-break space", [&](auto& l) { setCell(l, "29", FR, "Bravo !"); }, "french-spacing"},
-        {"token called otherwise", [&](auto& l) { setCell(l, "35", DE, "Schaffe 30 Level für Münzen"); }, "game-term"},
+        {"quoted text changed", [&](auto& l) { setCell(l, "3", EN, "Hint"); }, "quoted-text", ""},
+        {"quoted text normalised", [&](auto& l) { setCell(l, "1", VN, "C\u1EA5p"); }, "quoted-text", ""},
+        {"placeholder dropped", [&](auto& l) { setCell(l, "38", DE, "Erreiche Level"); }, "placeholder", ""},
+        {"placeholder added", [&](auto& l) { setCell(l, "35", DE, "Hol dir $a Token"); }, "placeholder", ""},
+        {"French mark without no-break space", [&](auto& l) { setCell(l, "29", FR, "Bravo !"); }, "french-spacing", ""},
+        {"token called otherwise", [&](auto& l) { setCell(l, "35", DE, "Schaffe 30 Level für Münzen"); }, "game-term", ""},
         {"too many English cells", [&](auto& l) {
              for (const char* id : {"3", "5", "6", "7", "9", "10", "11", "14", "16", "17", "18", "19", "20", "21",
                                     "22", "23", "24", "25"}) {
@@ -164,12 +180,17 @@ TEST(TablegenTest, EachBrokenTextRuleIsReported) {
                  cells[FR + 1] = cells[EN + 1];
                  LineOf(l, id) = Unsplit(cells);
              }
-         }, "same-as-english"},
+         }, "same-as-english", ""},
         {"too few English cells", [&](auto& l) {
              for (const char* id : {"538", "622", "624"}) setCell(l, id, 0, "贵宾");
-         }, "same-as-english"},
-        {"ids out of order", [&](auto& l) { std::swap(LineOf(l, "5"), LineOf(l, "6")); }, "order"},
-        {"row missing", [&](auto& l) { l.erase(std::find(l.begin(), l.end(), LineOf(l, "300"))); }, "id-set"},
+         }, "same-as-english", ""},
+        {"Light called otherwise", [&](auto& l) { setCell(l, "10197", DE, "Du brauchst $a Sterne."); },
+         "game-term", "must call the currency Licht"},
+        {"token named in a Light text",
+         [&](auto& l) { setCell(l, "10197", DE, "Du brauchst $a Licht oder Token."); }, "game-term",
+         "names the token in a Light text"},
+        {"ids out of order", [&](auto& l) { std::swap(LineOf(l, "5"), LineOf(l, "6")); }, "order", ""},
+        {"row missing", [&](auto& l) { l.erase(std::find(l.begin(), l.end(), LineOf(l, "300"))); }, "id-set", ""},
     };
     const std::vector<std::string> original = Lines(ReadDataFile("LanguageTable.tsv"));
     for (const Case& c : cases) {
@@ -177,7 +198,7 @@ TEST(TablegenTest, EachBrokenTextRuleIsReported) {
         c.change(lines);
         Diagnostics diagnostics;
         tablegen::CheckLanguageTable("LanguageTable.tsv", Join(lines), diagnostics);
-        EXPECT_TRUE(diagnostics.Has(c.rule)) << c.name << ":\n" << Rules(diagnostics);
+        EXPECT_TRUE(Reports(diagnostics, c.rule, c.message)) << c.name << ":\n" << Rules(diagnostics);
     }
 }
 
@@ -188,21 +209,25 @@ TEST(TablegenTest, EachBrokenLevelRuleIsReported) {
         std::size_t field;  // 1 tipType, 2 TitleId, 3 tipID1, 4 tipID2, 5 PassId, 6 emoji
         const char* value;
         const char* rule;
+        const char* message;  // a piece of it, for rules that share a name
     };
     const Case cases[] = {
-        {"wrong kind", "5", 1, "2", "tip-type"},
-        {"no title", "6", 2, "0", "title-id"},
-        {"second tip where none belongs", "5", 4, "999", "tip-ids"},
-        {"second tip missing", "6", 4, "0", "tip-ids"},
-        {"tip on the second kind", "1002", 3, "30", "tip-ids"},
-        {"pass text on the second kind", "1002", 5, "30", "pass-id"},
-        {"emoji out of range", "7", 6, "8", "emoji"},
-        {"ids not consecutive", "7", 3, "85", "consecutive"},
-        {"telling row changed", "2", 6, "2", "telling-row"},
-        {"later title out of sequence", "1003", 2, "10058", "title-sequence"},
-        {"text id outside the early range", "3", 5, "600", "id-range"},
-        {"unreferenced text used", "4", 5, "73", "unreferenced"},
-        {"not a number", "4", 6, "x", "number"},
+        {"wrong kind", "5", 1, "2", "tip-type", ""},
+        {"no title", "6", 2, "0", "title-id", ""},
+        {"second tip where none belongs", "5", 4, "999", "tip-ids", ""},
+        {"second tip missing", "6", 4, "0", "tip-ids", ""},
+        {"tip on the second kind", "1002", 3, "30", "tip-ids", ""},
+        {"pass text on the second kind", "1002", 5, "30", "pass-id", ""},
+        {"emoji out of range", "7", 6, "8", "emoji", ""},
+        {"ids not consecutive", "7", 3, "85", "consecutive", ""},
+        {"telling row changed", "2", 6, "2", "telling-row", ""},
+        {"later title out of sequence", "1003", 2, "10058", "title-sequence", ""},
+        {"text id outside the early range", "3", 5, "600", "id-range", ""},
+        {"unreferenced text used", "4", 5, "73", "unreferenced", "text 73 must not be used by a level"},
+        {"level text left unused", "3", 5, "64", "unreferenced", "text 65 belongs to a level but none uses it"},
+        {"unknown text id", "3", 5, "509", "unknown-text-id", "509"},
+        {"title before the pass text of the level before", "20", 2, "127", "level-order", "level 19"},
+        {"not a number", "4", 6, "x", "number", ""},
     };
     const std::vector<std::string> original = Lines(ReadDataFile("AllLevelConfig.tsv"));
     for (const Case& c : cases) {
@@ -212,7 +237,7 @@ TEST(TablegenTest, EachBrokenLevelRuleIsReported) {
         LineOf(lines, c.level) = Unsplit(cells);
         Diagnostics diagnostics;
         tablegen::CheckLevelTable("AllLevelConfig.tsv", Join(lines), TextIds(), diagnostics);
-        EXPECT_TRUE(diagnostics.Has(c.rule)) << c.name << ":\n" << Rules(diagnostics);
+        EXPECT_TRUE(Reports(diagnostics, c.rule, c.message)) << c.name << ":\n" << Rules(diagnostics);
     }
 }
 
