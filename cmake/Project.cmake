@@ -19,6 +19,11 @@ endif()
 option(FUZZ_LIBFUZZER "Build the fuzz targets for libFuzzer (needs clang)" OFF)
 if(FUZZ_LIBFUZZER)
   add_compile_options(-fsanitize=fuzzer-no-link)
+  if(SANITIZE STREQUAL "address")
+    # clang 14 cannot emit UBSan's function-type check beside coverage counters ("Cannot
+    # represent a difference across sections"); the other undefined-behaviour checks stay.
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 
 # Where the game's assets live in the source tree; tests and the app read them from here

@@ -119,6 +119,24 @@ std::optional<PlainWav> ReadPlainWav(std::string_view b) {
     return std::nullopt;
 }
 
+// SDL reserves what a chunk claims before it finds the file shorter, and then keeps the whole
+// frames there are: a last chunk that claims more bytes than follow is cut to them first, so a
+// few bytes claiming gigabytes cost nothing and read the same.
+void ClampLastChunk(std::string& b) {
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::size_t size = ReadU32(b, at + 4);
+        const std::size_t body = at + 8;
+        if (size > b.size() - body) {
+            const auto held = static_cast<std::uint32_t>(b.size() - body);
+            for (int i = 0; i < 4; ++i) {
+                b[at + 4 + static_cast<std::size_t>(i)] = static_cast<char>((held >> (8 * i)) & 0xFF);
+            }
+            return;
+        }
+        at = body + size + (size & 1);
+    }
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int frequency, int channels)
@@ -216,6 +234,7 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeWav(std::string name, 
                 new AudioClip(std::move(name), std::move(data), plain->frames, plain->frequency, plain->channels));
         }
     }
+    ClampLastChunk(bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) {
         return R::Failure("audio clip '" + name + "': " + SDL_GetError());

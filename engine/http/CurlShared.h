@@ -4,17 +4,34 @@
 
 #include <curl/curl.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/base/Result.h"
+#include "engine/http/HostResolver.h"
 #include "engine/http/HttpRequest.h"
 
 namespace engine {
+namespace http_detail {
+
+// A server name and the port a connection to it goes to.
+struct NameAndPort {
+    std::string host;
+    int port = 0;
+};
+
+}  // namespace http_detail
 
 struct HttpRequest::Curl {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     curl_slist* connectTo = nullptr;
+    curl_slist* resolve = nullptr;  // the looked-up addresses, handed to libcurl's cache
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool inMulti = false;
+    // While the server's name is being looked up; the transfer enters the multi handle after.
+    std::shared_ptr<HostResolver::Lookup> lookup;
+    http_detail::NameAndPort name;
 };
 
 namespace http_detail {
@@ -36,6 +53,11 @@ struct CurlLibrary {
     decltype(&curl_multi_poll) multi_poll = nullptr;
     decltype(&curl_slist_append) slist_append = nullptr;
     decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&curl_url_set) url_set = nullptr;
+    decltype(&curl_url_get) url_get = nullptr;
+    decltype(&curl_free) free = nullptr;
 };
 
 // Opens libcurl and starts it once; the error names the file or the missing functions.
@@ -49,6 +71,9 @@ void LoadLibrarySoon();
 // Requests sent before the library was open; HttpClient::Poll starts them once it is.
 void WaitForLibrary(HttpRequest* request);
 void StopWaitingForLibrary(HttpRequest* request);
+// Requests whose server name is being looked up; HttpClient::Poll moves them on.
+void WaitForName(HttpRequest* request);
+void StopWaitingForName(HttpRequest* request);
 
 // The shared multi handle, made with the first request and kept for the life of the process
 // (requests held by static objects may still be torn down after main returns).

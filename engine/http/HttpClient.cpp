@@ -20,6 +20,7 @@ struct ClientState {
     std::size_t active = 0;  // transfers in the multi handle
     std::vector<std::string> connectTo;
     std::vector<HttpRequest*> waiting;  // sent before the library was open
+    std::vector<HttpRequest*> naming;   // their server's name is being looked up
     std::thread loader;
     std::atomic<bool> loaded{false};  // LoadCurl has an answer, good or bad
 };
@@ -57,6 +58,11 @@ const Result<CurlLibrary>& LoadCurl() {
         lib.Bind(curl.multi_poll, "curl_multi_poll", missing);
         lib.Bind(curl.slist_append, "curl_slist_append", missing);
         lib.Bind(curl.slist_free_all, "curl_slist_free_all", missing);
+        lib.Bind(curl.url, "curl_url", missing);
+        lib.Bind(curl.url_cleanup, "curl_url_cleanup", missing);
+        lib.Bind(curl.url_set, "curl_url_set", missing);
+        lib.Bind(curl.url_get, "curl_url_get", missing);
+        lib.Bind(curl.free, "curl_free", missing);
         if (!missing.empty()) {
             return Result<CurlLibrary>::Failure(lib.fileName() + " lacks " + missing);
         }
@@ -107,6 +113,15 @@ void StopWaitingForLibrary(HttpRequest* request) {
     waiting.erase(std::remove(waiting.begin(), waiting.end(), request), waiting.end());
 }
 
+void WaitForName(HttpRequest* request) {
+    State().naming.push_back(request);
+}
+
+void StopWaitingForName(HttpRequest* request) {
+    std::vector<HttpRequest*>& naming = State().naming;
+    naming.erase(std::remove(naming.begin(), naming.end(), request), naming.end());
+}
+
 const CurlLibrary& Curl() {
     return LoadCurl().value();
 }
@@ -137,6 +152,15 @@ void HttpClient::Poll() {
         for (HttpRequest* request : ready) {
             request->waitingForLibrary_ = false;
             request->StartTransfer();
+        }
+    }
+    if (!state.naming.empty()) {
+        // A copy: a request that moves on leaves the list.
+        const std::vector<HttpRequest*> naming = state.naming;
+        for (HttpRequest* request : naming) {
+            if (request->OnLookupProgress()) {
+                http_detail::StopWaitingForName(request);
+            }
         }
     }
     CURLM* multi = state.multi;
@@ -180,7 +204,8 @@ void HttpClient::Wait(std::chrono::milliseconds max) {
     }
     CURLM* multi = State().multi;
     if (multi == nullptr) {
-        std::this_thread::sleep_for(max);  // nothing in flight to wake the wait early
+        std::this_thread::sleep_for(max);  // nothing in libcurl to wake the wait early
+        Poll();                            // a name may have been found meanwhile
         return;
     }
     int fds = 0;
@@ -189,7 +214,7 @@ void HttpClient::Wait(std::chrono::milliseconds max) {
 }
 
 std::size_t HttpClient::ActiveCount() {
-    return State().active + State().waiting.size();
+    return State().active + State().waiting.size() + State().naming.size();
 }
 
 void HttpClient::SetConnectTo(std::vector<std::string> rules) {

@@ -13,6 +13,9 @@ namespace engine {
 // network except Wait(), which tools and tests use between polls.
 // The HTTP library is opened by the first Send(), on a thread of its own, so the frame that sends
 // does not wait for it; requests sent meanwhile start at the first Poll() after it is open.
+// Server names are looked up by HostResolver, never by the HTTP library: a name server that does
+// not answer holds up only the requests that need it, and aborting or destroying them never
+// waits for it.
 // Use from one thread only (the game thread).
 class HttpClient {
 public:
@@ -27,7 +30,8 @@ public:
     // and benchmarks that drive transfers in a loop; never call it on the game thread.
     static void Wait(std::chrono::milliseconds max);
 
-    // Number of transfers currently running or waiting for the library to open.
+    // Number of transfers currently running, waiting for the library to open or for their
+    // server's name.
     static std::size_t ActiveCount();
 
     // Routes connections of new requests elsewhere without changing their URLs or Host headers,

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "engine/http/CurlShared.h"
+#include "engine/http/HostResolver.h"
 #include "engine/http/HttpClient.h"
 
 namespace engine {
@@ -42,6 +46,81 @@ std::string_view Origin(std::string_view url) {
     return url.substr(0, url.find_first_of("/?#", scheme + 3));
 }
 
+// One host or port of a CONNECT_TO rule ("[::1]" keeps its brackets), up to the next colon.
+std::string_view TakeRulePart(std::string_view& rule) {
+    std::size_t end = rule.find(':');
+    if (!rule.empty() && rule.front() == '[') {
+        const std::size_t close = rule.find(']');
+        end = close == std::string_view::npos ? std::string_view::npos : rule.find(':', close);
+    }
+    const std::string_view part = rule.substr(0, end);
+    rule = end == std::string_view::npos ? std::string_view() : rule.substr(end + 1);
+    return part;
+}
+
+std::string_view Unbracketed(std::string_view host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        return host.substr(1, host.size() - 2);
+    }
+    return host;
+}
+
+// The name libcurl would look up to connect for `url` under the CONNECT_TO `rules` (the first
+// rule that matches routes it); none when it needs no lookup: an address, a URL libcurl refuses
+// anyway, or another scheme than http and https.
+std::optional<http_detail::NameAndPort> NameToLookUp(const std::string& url, const std::vector<std::string>& rules) {
+    const http_detail::CurlLibrary& curl = http_detail::Curl();
+    CURLU* parsed = curl.url();
+    if (parsed == nullptr) {
+        return std::nullopt;
+    }
+    auto part = [&](CURLUPart which, unsigned int flags) -> std::optional<std::string> {
+        char* text = nullptr;
+        if (curl.url_get(parsed, which, &text, flags) != CURLUE_OK || text == nullptr) {
+            return std::nullopt;
+        }
+        std::string copy(text);
+        curl.free(text);
+        return copy;
+    };
+    std::optional<std::string> scheme;
+    std::optional<std::string> host;
+    std::optional<std::string> port;
+    // The flags libcurl itself reads a URL with.
+    if (curl.url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        scheme = part(CURLUPART_SCHEME, 0);
+        host = part(CURLUPART_HOST, CURLU_PUNYCODE);  // libcurl looks names up in their ASCII form
+        port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    }
+    curl.url_cleanup(parsed);
+    if (!scheme || !host || !port || (!EqualsNoCase(*scheme, "http") && !EqualsNoCase(*scheme, "https"))) {
+        return std::nullopt;
+    }
+    std::string name(Unbracketed(*host));
+    std::string number = *port;
+    for (const std::string& text : rules) {
+        std::string_view rule(text);
+        const std::string_view ruleHost = Unbracketed(TakeRulePart(rule));
+        const std::string_view rulePort = TakeRulePart(rule);
+        const std::string_view toHost = Unbracketed(TakeRulePart(rule));
+        const std::string_view toPort = TakeRulePart(rule);
+        if ((ruleHost.empty() || EqualsNoCase(ruleHost, name)) && (rulePort.empty() || rulePort == number)) {
+            if (!toHost.empty()) {
+                name = std::string(toHost);
+            }
+            if (!toPort.empty()) {
+                number = std::string(toPort);
+            }
+            break;
+        }
+    }
+    const int portNumber = std::atoi(number.c_str());
+    if (name.empty() || HostResolver::IsAddress(name) || portNumber <= 0) {
+        return std::nullopt;
+    }
+    return http_detail::NameAndPort{name, portNumber};
+}
+
 bool IsAsciiAlnum(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -64,6 +143,9 @@ HttpRequest::~HttpRequest() {
     if (curl_ == nullptr) {
         return;
     }
+    if (curl_->lookup) {
+        http_detail::StopWaitingForName(this);  // the lookup ends on its own thread
+    }
     if (curl_->inMulti) {
         http_detail::Curl().multi_remove_handle(http_detail::Multi(), curl_->easy);
         http_detail::TransferEnded();
@@ -71,6 +153,7 @@ HttpRequest::~HttpRequest() {
     http_detail::Curl().easy_cleanup(curl_->easy);
     http_detail::Curl().slist_free_all(curl_->headers);
     http_detail::Curl().slist_free_all(curl_->connectTo);
+    http_detail::Curl().slist_free_all(curl_->resolve);
     delete curl_;
 }
 
@@ -143,23 +226,22 @@ void HttpRequest::StartTransfer() {
         Fail("Could not create a transfer");
         return;
     }
-    http_detail::Curl().easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    if (timeoutSeconds_ > 0) {
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds_);
+    }
     http_detail::Curl().easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(this));
     http_detail::Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, curl_->errorBuffer);
     http_detail::Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     http_detail::Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    http_detail::Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    http_detail::Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, redirects_ == Redirects::Follow ? 1L : 0L);
-    http_detail::Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 8L);
+    // Redirects are followed here, not by libcurl, so that every server name goes through the
+    // lookup that no frame waits for.
+    http_detail::Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     http_detail::Curl().easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HttpRequestCallbacks::Prereq);
     http_detail::Curl().easy_setopt(easy, CURLOPT_PREREQDATA, this);
     http_detail::Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequestCallbacks::Body);
     http_detail::Curl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
     http_detail::Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequestCallbacks::Header);
     http_detail::Curl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    if (timeoutSeconds_ > 0) {
-        http_detail::Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds_) * 1000L);
-    }
     if (stallSeconds_ > 0) {
         // Below one byte a second for the whole period: nothing came at all.
         http_detail::Curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -169,7 +251,20 @@ void HttpRequest::StartTransfer() {
         // Refuses early what announces its size; the write callback holds the line for the rest.
         http_detail::Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
     }
-    switch (method_) {
+    for (const auto& rule : HttpClient::ConnectTo()) {
+        curl_->connectTo = http_detail::Curl().slist_append(curl_->connectTo, rule.c_str());
+    }
+    if (curl_->connectTo != nullptr) {
+        http_detail::Curl().easy_setopt(easy, CURLOPT_CONNECT_TO, curl_->connectTo);
+    }
+    Begin(url_);
+}
+
+void HttpRequest::Begin(const std::string& url) {
+    CURL* easy = curl_->easy;
+    http_detail::Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+    const Method method = postAsGet_ ? Method::Get : method_;
+    switch (method) {
         case Method::Get:
             http_detail::Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
             break;
@@ -183,26 +278,73 @@ void HttpRequest::StartTransfer() {
             break;
     }
 
+    curl_slist* headers = nullptr;
     // No "Expect: 100-continue" round trip for larger bodies.
-    curl_->headers = http_detail::Curl().slist_append(curl_->headers, "Expect:");
-    if (method_ == Method::Post) {
+    headers = http_detail::Curl().slist_append(headers, "Expect:");
+    if (method == Method::Post) {
         const std::string type = hasBody_ ? contentType_ : "application/x-www-form-urlencoded";
-        curl_->headers = http_detail::Curl().slist_append(curl_->headers, ("Content-Type: " + type).c_str());
+        headers = http_detail::Curl().slist_append(headers, ("Content-Type: " + type).c_str());
     }
     for (const auto& [name, value] : requestHeaders_) {
         // A header with an empty value needs curl's "Name;" form to be sent at all.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_->headers = http_detail::Curl().slist_append(curl_->headers, line.c_str());
+        headers = http_detail::Curl().slist_append(headers, line.c_str());
     }
-    http_detail::Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, curl_->headers);
-    for (const auto& rule : HttpClient::ConnectTo()) {
-        curl_->connectTo = http_detail::Curl().slist_append(curl_->connectTo, rule.c_str());
-    }
-    if (curl_->connectTo != nullptr) {
-        http_detail::Curl().easy_setopt(easy, CURLOPT_CONNECT_TO, curl_->connectTo);
-    }
+    http_detail::Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    http_detail::Curl().slist_free_all(curl_->headers);
+    curl_->headers = headers;
 
-    if (http_detail::Curl().multi_add_handle(http_detail::Multi(), easy) != CURLM_OK) {
+    const std::optional<http_detail::NameAndPort> name = NameToLookUp(url, HttpClient::ConnectTo());
+    if (!name) {
+        Enter();  // an address, or a URL that libcurl refuses by itself
+        return;
+    }
+    curl_->name = *name;
+    curl_->lookup = HostResolver::Start(name->host, name->port);
+    if (!OnLookupProgress()) {
+        http_detail::WaitForName(this);
+    }
+}
+
+bool HttpRequest::OnLookupProgress() {
+    if (curl_->lookup->Done()) {
+        const HostResolver::Addresses answer = curl_->lookup->Answer();
+        curl_->lookup.reset();
+        if (!answer) {
+            Fail(answer.error());
+            return true;
+        }
+        // libcurl takes the addresses from its cache and never looks the name up itself.
+        std::string entry = curl_->name.host + ":" + std::to_string(curl_->name.port) + ":";
+        for (std::size_t i = 0; i < answer.value().size(); ++i) {
+            const std::string& address = answer.value()[i];
+            entry += (i > 0 ? "," : "") + (address.find(':') != std::string::npos ? "[" + address + "]" : address);
+        }
+        curl_slist* resolve = http_detail::Curl().slist_append(nullptr, entry.c_str());
+        http_detail::Curl().easy_setopt(curl_->easy, CURLOPT_RESOLVE, resolve);
+        http_detail::Curl().slist_free_all(curl_->resolve);
+        curl_->resolve = resolve;
+        Enter();
+        return true;
+    }
+    if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) {
+        curl_->lookup.reset();  // left to end on its own thread
+        Fail("Resolving timed out after " + std::to_string(timeoutSeconds_ * 1000) + " milliseconds");
+        return true;
+    }
+    return false;
+}
+
+void HttpRequest::Enter() {
+    if (deadline_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline_ - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            Fail("Operation timed out after " + std::to_string(timeoutSeconds_ * 1000) + " milliseconds");
+            return;
+        }
+        http_detail::Curl().easy_setopt(curl_->easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    }
+    if (http_detail::Curl().multi_add_handle(http_detail::Multi(), curl_->easy) != CURLM_OK) {
         Fail("Could not start the transfer");
         return;
     }
@@ -210,10 +352,38 @@ void HttpRequest::StartTransfer() {
     http_detail::TransferStarted();
 }
 
+bool HttpRequest::FollowRedirect(const std::string& location) {
+    if (++redirectsFollowed_ > kMaxRedirects) {
+        networkError_ = true;
+        error_ = "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed";
+        return false;
+    }
+    const std::string scheme = location.substr(0, location.find("://"));
+    if (!EqualsNoCase(scheme, "http") && !EqualsNoCase(scheme, "https")) {
+        networkError_ = true;
+        error_ = "Redirect to " + std::string(Origin(location)) + " refused: only http and https are spoken";
+        return false;
+    }
+    // As browsers and libcurl do: the answers that mean "fetch it there" turn a POST into a GET.
+    if (method_ == Method::Post && (status_ == 301 || status_ == 302 || status_ == 303)) {
+        postAsGet_ = true;
+    }
+    curl_->errorBuffer[0] = '\0';
+    Begin(location);
+    return true;
+}
+
 void HttpRequest::Abort() {
     if (waitingForLibrary_) {
         waitingForLibrary_ = false;
         http_detail::StopWaitingForLibrary(this);
+        Fail("Request aborted");
+        return;
+    }
+    if (!done_ && curl_ != nullptr && curl_->lookup) {
+        // The lookup is left to end on its own thread.
+        http_detail::StopWaitingForName(this);
+        curl_->lookup.reset();
         Fail("Request aborted");
         return;
     }
@@ -243,12 +413,18 @@ void HttpRequest::Finish(int curlResult) {
     if (code != 0) {
         status_ = code;
     }
-    done_ = true;
     const auto result = static_cast<CURLcode>(curlResult);
     char* redirect = nullptr;
-    if (result == CURLE_OK && redirects_ == Redirects::Refuse && IsRedirectStatus(status_)) {
+    if (result == CURLE_OK && !resendStopped_ && IsRedirectStatus(status_)) {
         http_detail::Curl().easy_getinfo(curl_->easy, CURLINFO_REDIRECT_URL, &redirect);
     }
+    if (redirect != nullptr && redirects_ == Redirects::Follow) {
+        if (!FollowRedirect(redirect)) {
+            done_ = true;
+        }
+        return;
+    }
+    done_ = true;
     if (resendStopped_) {
         networkError_ = true;
         error_ = "The connection closed before any answer; the request was not sent again";
@@ -303,6 +479,9 @@ void HttpRequest::OnHeaderLine(std::string_view line) {
 }
 
 bool HttpRequest::OnBodyBytes(const char* data, std::size_t size) {
+    if (redirects_ == Redirects::Follow && IsRedirectStatus(status_) && ResponseHeader("Location")) {
+        return true;  // the page of a redirect that is followed is no part of the answer
+    }
     if (maxBodyBytes_ > 0 && size > maxBodyBytes_ - bytesReceived_) {
         bodyTooLarge_ = true;
         return false;

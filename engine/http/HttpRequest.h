@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,7 +13,10 @@ namespace engine {
 // One HTTP exchange on the shared HttpClient: build it, Send() it, then look at it once per frame
 // (after HttpClient::Poll()) until IsDone(). Received bytes can be read while the transfer runs.
 // The platform's standard certificate validation is always on; only http and https are spoken.
-// Destroying a running request aborts it. Not copyable or movable: the client points at it.
+// The server's name is looked up by HostResolver, on a thread of its own, before the transfer
+// starts (again for every redirect): the time-out covers the lookup too, and Abort() or
+// destruction never waits for a name server. Destroying a running request aborts it. Not
+// copyable or movable: the client points at it.
 class HttpRequest {
 public:
     enum class Method { Get, Head, Post };
@@ -88,8 +92,20 @@ private:
     friend struct HttpRequestCallbacks;
     struct Curl;
 
-    // Sets up the transfer and hands it to the shared multi handle; the library is open.
+    static constexpr int kMaxRedirects = 8;
+
+    // Sets up the transfer and starts it at url_; the library is open.
     void StartTransfer();
+    // Starts the exchange with `url`, once the name of its server is known.
+    void Begin(const std::string& url);
+    // Looks at the running lookup of the server's name: true once the request has moved on (into
+    // the multi handle, or done with an error).
+    bool OnLookupProgress();
+    // Hands the transfer to the shared multi handle.
+    void Enter();
+    // Starts the exchange again at a redirect's address; false, with the error set, when it
+    // may not go there.
+    bool FollowRedirect(const std::string& location);
     void Finish(int curlResult);
     void Fail(std::string text);
     void OnHeaderLine(std::string_view line);
@@ -113,6 +129,9 @@ private:
     int sends_ = 0;
     bool answered_ = false;  // a status line came since the last send
     bool resendStopped_ = false;
+    int redirectsFollowed_ = 0;
+    bool postAsGet_ = false;  // a redirect turned the POST into a GET
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
 
     bool sent_ = false;
     bool waitingForLibrary_ = false;

@@ -249,7 +249,10 @@ void Animation::Deserialize(const nlohmann::json& fields, TemplateContext& ctx) 
             if (!curves->is_object()) {
                 Log::Error(at + ": curves must be an object of property names and keys");
             } else {
-                for (const auto& [key, keys] : curves->items()) {
+                // Named, not bound: clang before 16 cannot capture a structured binding.
+                for (const auto& item : curves->items()) {
+                    const std::string& key = item.key();
+                    const nlohmann::json& keys = item.value();
                     auto known = std::find_if(std::begin(kProperties), std::end(kProperties),
                                               [&key](AnimatedProperty p) { return key == PropertyName(p); });
                     AnimationCurve curve;

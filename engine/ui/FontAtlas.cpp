@@ -67,37 +67,56 @@ void FontAtlas::Grow() {
     ++version_;
 }
 
+FontAtlas::Glyph FontAtlas::Add(std::string_view utf8, int advance) {
+    Glyph g;
+    g.advance = advance;
+    Font::RenderedText r = font_->RenderWhite(utf8);
+    if (!r.texture || r.texture->width() <= 0 || r.texture->height() <= 0) {
+        return g;
+    }
+    const int w = r.texture->width();
+    const int h = r.texture->height();
+    int x = 0;
+    int y = 0;
+    while (!Place(w, h, x, y)) {
+        if (width_ >= 8192) {
+            return g;  // an image that can never fit draws nothing rather than failing the text
+        }
+        Grow();
+    }
+    texture_->CopyIn(x, y, w, h, r.texture->pixels().data());
+    g.x = x;
+    g.y = y;
+    g.w = w;
+    g.h = h;
+    g.offsetY = r.offsetY;
+    g.offsetX = r.offsetX;
+    return g;
+}
+
 const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint) {
     auto it = glyphs_.find(codePoint);
     if (it != glyphs_.end()) {
         return it->second;
     }
-    Glyph g;
-    g.advance = font_->GetAdvance(codePoint);
     std::string utf8;
     Utf8::Append(utf8, codePoint);
-    Font::RenderedText r = font_->RenderWhite(utf8);
-    if (r.texture && r.texture->width() > 0 && r.texture->height() > 0) {
-        int w = r.texture->width();
-        int h = r.texture->height();
-        int x = 0;
-        int y = 0;
-        while (!Place(w, h, x, y)) {
-            if (width_ >= 8192) {
-                // A glyph that can never fit draws nothing rather than failing the text.
-                return glyphs_.emplace(codePoint, g).first->second;
-            }
-            Grow();
-        }
-        texture_->CopyIn(x, y, w, h, r.texture->pixels().data());
-        g.x = x;
-        g.y = y;
-        g.w = w;
-        g.h = h;
-        g.offsetY = r.offsetY;
-        g.offsetX = r.offsetX;
+    return glyphs_.emplace(codePoint, Add(utf8, font_->GetAdvance(codePoint))).first->second;
+}
+
+const FontAtlas::Glyph& FontAtlas::GetCluster(std::u32string_view cluster) {
+    if (cluster.size() == 1) {
+        return GetGlyph(cluster.front());
     }
-    return glyphs_.emplace(codePoint, g).first->second;
+    auto it = clusters_.find(cluster);
+    if (it != clusters_.end()) {
+        return it->second;
+    }
+    int advance = 0;
+    for (char32_t c : cluster) {
+        advance += font_->GetAdvance(c);
+    }
+    return clusters_.emplace(std::u32string(cluster), Add(Utf8::Encode(cluster), advance)).first->second;
 }
 
 }  // namespace engine

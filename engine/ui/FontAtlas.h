@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -10,9 +14,11 @@
 
 namespace engine {
 
-// The glyphs of one font packed into one texture, so a whole text draws as one mesh. Glyphs are
-// rendered on first use, straight into the texture (the atlas keeps no pixels of its own). When the texture is full it doubles in size: the pixel places of glyphs
-// stay, their normalised coordinates change, and version() goes up so texts rebuild their meshes.
+// The glyphs of one font packed into one texture, so a whole text draws as one mesh. Glyphs (and
+// clusters of a letter with its marks) are rendered on first use, straight into the texture (the
+// atlas keeps no pixels of its own). When the texture is full it doubles in size: the pixel places
+// of glyphs stay, their normalised coordinates change, and version() goes up so texts rebuild
+// their meshes.
 class FontAtlas {
 public:
     struct Glyph {
@@ -33,6 +39,10 @@ public:
     explicit FontAtlas(std::shared_ptr<const Font> font);
 
     const Glyph& GetGlyph(char32_t codePoint);
+    // A letter with its combining marks (GraphemeCluster) as one image, shaped by the font, so
+    // each mark sits where the font puts it on that letter; advance: the sum of the code points'.
+    // A single code point is its GetGlyph().
+    const Glyph& GetCluster(std::u32string_view cluster);
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -42,9 +52,17 @@ public:
 private:
     bool Place(int w, int h, int& x, int& y);
     void Grow();
+    // A new entry for the text: rendered and copied in, or empty when it draws nothing.
+    Glyph Add(std::string_view utf8, int advance);
 
     std::shared_ptr<const Font> font_;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    // Looked up by view, so a text's clusters are found without copying them.
+    struct ClusterHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u32string_view cluster) const { return std::hash<std::u32string_view>{}(cluster); }
+    };
+    std::unordered_map<std::u32string, Glyph, ClusterHash, std::equal_to<>> clusters_;
     int width_ = 256;
     int height_ = 256;
     int shelfX_ = 1;

@@ -5,6 +5,7 @@
 
 #include "engine/base/Utf8.h"
 #include "engine/ui/FontAtlas.h"
+#include "engine/ui/GraphemeCluster.h"
 #include "engine/ui/RichTextMarkup.h"
 
 namespace engine {
@@ -208,7 +209,12 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
                 pen += adv[i];
                 continue;
             }
-            const FontAtlas::Glyph& g = atlas.GetGlyph(c);
+            // A letter and the marks after it draw as one image on the letter's quad, so the
+            // marks sit where the font shapes them; the marks keep their own empty quads. (A tag
+            // starts with '<', so a cluster never runs into one.)
+            const size_t clusterEnd = GraphemeCluster::End(std::u32string_view(cps).substr(0, line.end), i);
+            const FontAtlas::Glyph& g =
+                atlas.GetCluster(std::u32string_view(cps).substr(i, clusterEnd - i));
             Color32 glyphColor = m.colors.empty() ? color : ToColor32(m.colors[i]);
             if (g.w == 0) {
                 emptyQuad(pen, lineTop - lineHeight);
@@ -231,6 +237,14 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
                 emptyQuad(pen + adv[i], lineTop - lineHeight);
             }
             pen += adv[i];
+            for (size_t k = i + 1; k < clusterEnd; ++k) {
+                emptyQuad(pen, lineTop - lineHeight);
+                if (cps[k] > 0xFFFF) {
+                    emptyQuad(pen, lineTop - lineHeight);
+                }
+                pen += adv[k];
+            }
+            i = clusterEnd - 1;
         }
     }
     texture_ = atlas.texture();

@@ -46,7 +46,9 @@ struct TextGenerationSettings {
 // between characters. With Truncate, lines below the rectangle are dropped (the first is kept).
 //
 // Quads come one per 16-bit text unit in text order (a code point above U+FFFF takes two, the
-// second empty), four vertices each: bottom-left, top-left, top-right, bottom-right. With
+// second empty), four vertices each: bottom-left, top-left, top-right, bottom-right. A letter and
+// the combining marks after it (GraphemeCluster) draw as one shaped image on the letter's quad;
+// the marks' quads are empty, at their pen. With
 // `visibleOnly` spaces, line feeds and rich-text tags get no quad (the mesh a text draws);
 // otherwise they get empty quads at the pen, and each line feed a second one where the next line
 // starts. Rich-text tags take no room either way.

@@ -129,8 +129,9 @@ void NetworkTest::Start() {
         {&startBtn, &NetworkTest::OnClickStartDownload},
         {&pauseBtn, &NetworkTest::OnClickStop},
     };
-    for (const auto& [button, action] : rows) {
-        if (engine::Button* b = button->get()) {
+    for (const auto& row : rows) {
+        const auto action = row.second;  // a plain name: clang before 16 cannot capture a structured binding
+        if (engine::Button* b = row.first->get()) {
             b->onClick().AddListener([self = self(), action] {
                 if (NetworkTest* screen = self.get()) {
                     (screen->*action)();

@@ -7,14 +7,17 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "net/protocol/Protocol.h"
 #include "net/protocol/QovFWSettings.h"
+#include "tests/net/support/SignedRequest.h"
 #include "tests/net/support/StandinProcess.h"
 #include "tests/net/support/StandinSuite.h"
+#include "tools/standin-server/StandinServer.h"
 
 namespace VerumoFW {
 namespace {
@@ -47,12 +50,18 @@ protected:
     // that time, or nothing.
     static std::optional<Json> SendSigned(httplib::Client& client, const std::string& host, const std::string& path,
                                           Params params, std::int64_t time, const std::string& body = "") {
-        params.Add("time", std::to_string(time));
-        const auto res = client.Post((path + Protocol::SignedQuery(params, nullptr, kSalt)).c_str(),
-                                     httplib::Headers{{"Host", host}}, body, "application/x-www-form-urlencoded");
-        return res && res->status == 200 ? Protocol::CheckReply(res->body, time, false, kSalt) : std::nullopt;
+        return nettest::SendSigned(client, host, path, std::move(params), time, kSalt, body);
     }
     httplib::Client Client() { return ClientOf(*server_); }
+    // The lines of the request log so far.
+    static std::size_t LogLines() {
+        std::ifstream log(server_->Root() + "/requests.jsonl");
+        std::size_t lines = 0;
+        for (std::string line; std::getline(log, line);) {
+            ++lines;
+        }
+        return lines;
+    }
     httplib::Result Post(const std::string& target, const std::string& body = "") {
         return Client().Post(target.c_str(), body, "application/x-www-form-urlencoded");
     }
@@ -318,12 +327,14 @@ TEST_F(StandinServerTest, EndpointsRefuseMethodsOtherThanPost) {
 }
 
 // Many clients at once, each on its own kept-alive connection: every request is answered, none
-// is refused, and every one is recorded. (bench/net runs the full 1,000 requests a client.)
+// is refused, and every one is recorded in the request log (memory keeps the latest window).
+// (bench/net runs the full 1,000 requests a client.)
 TEST_F(StandinServerTest, ManyClientsAtOnceAreAllAnswered) {
     constexpr int kClients = 64;
     constexpr int kRequestsEach = 100;
     const std::int64_t now = Now();
     const std::string target = SignedLogTarget(now);
+    const std::size_t logged = LogLines();
     std::atomic<int> good{0};
     std::atomic<int> bad{0};
     std::vector<std::thread> clients;
@@ -346,8 +357,8 @@ TEST_F(StandinServerTest, ManyClientsAtOnceAreAllAnswered) {
     }
     EXPECT_EQ(bad.load(), 0);
     EXPECT_EQ(good.load(), kClients * kRequestsEach);
-    EXPECT_EQ(server_->Requests("/api/vade.php?act=log").size(),
-              static_cast<std::size_t>(kClients * kRequestsEach));
+    EXPECT_EQ(server_->Requests("/api/vade.php?act=log").size(), standin::StandinServer::kRecordWindow);
+    EXPECT_EQ(LogLines() - logged, static_cast<std::size_t>(kClients * kRequestsEach));
 }
 
 // Players racing on the same store: every score lands on the board, and a gift code redeemed by

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
 
 #include "engine/base/Base64.h"
@@ -214,8 +215,16 @@ Json GameServers::Register(const Pairs& query) {
     if (accounts.contains(name)) {
         return Code(-2);
     }
-    const std::string id = std::to_string(1000 + accounts.size());
-    accounts[name] = Json{{"pass", Hash(name + "|" + pass)}, {"id", id}, {"scode", "s1"}};
+    // Ids count on from the highest ever handed out, which outlives a damaged accounts file.
+    std::int64_t floor = 1000 + static_cast<std::int64_t>(accounts.size());
+    for (const auto& [other, account] : accounts.items()) {
+        floor = std::max(floor, Number(engine::Json::GetString(account, "id")).value_or(0) + 1);
+    }
+    const auto id = store_.TakeId("accounts", floor);
+    if (!id) {
+        return Code(-1);
+    }
+    accounts[name] = Json{{"pass", Hash(name + "|" + pass)}, {"id", std::to_string(*id)}, {"scode", "s1"}};
     if (!store_.Write("accounts", accounts)) {
         return Code(-1);
     }

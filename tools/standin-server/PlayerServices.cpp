@@ -61,6 +61,11 @@ Json Code(int code, const std::string& error = "") {
     return reply;
 }
 
+// The answer to a request whose change could not be stored: the client takes it as a failure.
+Json NotStored() {
+    return Code(0, "the change could not be stored");
+}
+
 }  // namespace
 
 PlayerServices::PlayerServices(std::string root, std::function<std::int64_t()> clock)
@@ -145,9 +150,11 @@ int PlayerServices::Control(const std::string& what, const Pairs& form, std::str
             answer = "giftcode needs a code";
             return 400;
         }
-        Json& codes = Doc("giftcodes");
-        codes[code] = {{"reward", Value(form, "reward")}, {"usedBy", ""}};
-        Save("giftcodes");
+        Doc("giftcodes")[code] = {{"reward", Value(form, "reward")}, {"usedBy", ""}};
+        if (!Save("giftcodes")) {
+            answer = "the gift code could not be stored";
+            return 500;
+        }
         answer = code;
         return 200;
     }
@@ -165,7 +172,12 @@ int PlayerServices::Control(const std::string& what, const Pairs& form, std::str
         item[key] = Value(form, key);
     }
     item["time"] = clock_();
-    answer = std::to_string(Post(what == "mail" ? "mail" : what == "notice" ? "notices" : "events", std::move(item)));
+    const auto id = Post(what == "mail" ? "mail" : what == "notice" ? "notices" : "events", std::move(item));
+    if (!id) {
+        answer = "the " + what + " could not be stored";
+        return 500;
+    }
+    answer = std::to_string(*id);
     return 200;
 }
 
@@ -177,24 +189,34 @@ Json& PlayerServices::Doc(const std::string& name) {
     return it->second;
 }
 
-void PlayerServices::Save(const std::string& name) {
-    store_.Write(name, Doc(name));
+bool PlayerServices::Save(const std::string& name) {
+    if (store_.Write(name, Doc(name))) {
+        return true;
+    }
+    // What memory holds must be what the store holds: the next use reads the stored one again.
+    docs_.erase(name);
+    return false;
 }
 
-std::int64_t PlayerServices::Post(const std::string& name, Json item) {
+std::optional<std::int64_t> PlayerServices::Post(const std::string& name, Json item) {
     Json& doc = Doc(name);
-    const std::int64_t id = engine::Json::GetInt64(doc, "next", 1);
-    item["id"] = id;
-    doc["next"] = id + 1;
+    // Ids go on from the highest handed out, even when the document had to start afresh.
+    const auto id = store_.TakeId(name, engine::Json::GetInt64(doc, "next", 1));
+    if (!id) {
+        return std::nullopt;
+    }
+    item["id"] = *id;
+    doc["next"] = *id + 1;
     doc["list"].push_back(std::move(item));
-    Save(name);
+    if (!Save(name)) {
+        return std::nullopt;
+    }
     return id;
 }
 
 Json PlayerServices::Keep(const std::string& name, Json entry) {
     entry["time"] = clock_();
-    Post(name, std::move(entry));
-    return Code(1);
+    return Post(name, std::move(entry)) ? Code(1) : NotStored();
 }
 
 Json PlayerServices::UploadPM(const std::string& server, const Pairs& query) {
@@ -226,8 +248,7 @@ Json PlayerServices::UploadPM(const std::string& server, const Pairs& query) {
         row["at"] = at;
     }
     period[sid] = std::move(row);
-    Save(name);
-    return Code(1);
+    return Save(name) ? Code(1) : NotStored();
 }
 
 std::vector<Json> PlayerServices::Ranked(const Json& rows, const Pairs& query) const {
@@ -339,7 +360,9 @@ Json PlayerServices::SetNickname(const std::string& server, const Pairs& query) 
         it = *it == uname ? names.erase(it) : std::next(it);
     }
     names[nickname] = uname;
-    Save(name);
+    if (!Save(name)) {
+        return NotStored();
+    }
     Json reply = Code(1);
     reply["nickname"] = nickname;
     return reply;
@@ -401,24 +424,26 @@ Json PlayerServices::GiftCode(const Pairs& query) {
     const std::string userid = Value(query, "userid");
     entry["usedBy"] = userid.empty() ? "?" : userid;
     entry["usedAt"] = clock_();
-    Save("giftcodes");
     Json reply = Code(1);
     reply["cid"] = Value(query, "cid");
     reply["reward"] = entry.value("reward", "");
-    return reply;
+    return Save("giftcodes") ? reply : NotStored();
 }
 
 Json PlayerServices::UploadLog(const Pairs& query, const Pairs& body) {
-    const auto data = engine::Json::Parse(Value(body, "data"));
+    const auto data = engine::Json::Parse(Value(body, "data"), GameStore::kMaxDepth);
     if (!data.ok() || !data.value().is_object() || !data.value().contains("target") ||
         !data.value()["target"].is_array()) {
         return Code(-1, "the data field holds no record list");
     }
+    // The log only grows: its records are added to the end of the file, never rewritten.
+    std::vector<Json> entries;
+    const std::int64_t now = clock_();
     for (const Json& record : data.value()["target"]) {
-        Json entry = {{"sid", Value(query, "sid")}, {"channel", Value(query, "channel")}, {"record", record}};
-        Keep("actionlogs", std::move(entry));
+        entries.push_back(
+            {{"sid", Value(query, "sid")}, {"channel", Value(query, "channel")}, {"record", record}, {"time", now}});
     }
-    return Code(1);
+    return store_.Append("actionlogs", entries) ? Code(1) : NotStored();
 }
 
 Json PlayerServices::Order(const Pairs& query) {
@@ -440,7 +465,9 @@ Json PlayerServices::Order(const Pairs& query) {
         return Code(-1, "the order is already there");
     }
     orders[values[6]] = {{"ext", ext}, {"pid", Value(query, "pid")}, {"time", clock_()}};
-    Save("orders");
+    if (!Save("orders")) {
+        return NotStored();
+    }
     Json reply = Code(1);
     reply["order"] = values[6];
     return reply;

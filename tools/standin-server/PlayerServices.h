@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,13 +28,15 @@ class StandinServer;
 //   member /servers.html?act=huodongv2 the events after `last`; -1 when there is none
 //   api  /api/ddl_card.php?act=use3    gift codes: -4 unknown, -2 used, else 1 with the `cid` sent
 //   api  /api/feedback.php?act=feedback  stores the message; -1 when it is empty
-//   api  /api/vade.php?act=uploadlog   stores the records of the body's "data"; -1 when malformed
+//   api  /api/vade.php?act=uploadlog   appends the records of the body's "data" to the action log;
+//                                      -1 when malformed or nested deeper than GameStore::kMaxDepth
 //   ""   /order.html?act=add           orders by order number (the seventh value of `ext`):
 //                                      -1 repeated, -3 malformed
 // Boards rank by ceng (ties: the earlier upload first) and answer code 1 with `list` (rows
 // from `start`, at most `count`, each with its `rank`) and, when asked, `sum`; a request
 // without its numbers gets -1. A scope is the country (when given) and the continent (when
-// given). Everything lives in the GameStore and outlasts a restart. Thread-safe.
+// given). Everything lives in the GameStore and outlasts a restart; a change that cannot be stored
+// answers code 0 (a control post 500) and is not kept. Thread-safe.
 //
 // Control addresses (under /_standin/), answering the new item's id:
 //   POST mail      userid, [scode], title, content, [lang]   mail to one player ("all": everyone)
@@ -74,9 +77,12 @@ private:
     std::vector<VerumoFW::Json> Ranked(const VerumoFW::Json& rows, const Pairs& query) const;
     // A stored document, read once and then kept; Save writes it back.
     VerumoFW::Json& Doc(const std::string& name);
-    void Save(const std::string& name);
-    // Appends `item` to the list of document `name` with the next id; that id.
-    std::int64_t Post(const std::string& name, VerumoFW::Json item);
+    // False when the document could not be stored: it is then dropped from memory, and
+    // references from Doc no longer hold.
+    bool Save(const std::string& name);
+    // Appends `item` to the list of document `name` with the next id; that id, or nothing when
+    // it could not be stored.
+    std::optional<std::int64_t> Post(const std::string& name, VerumoFW::Json item);
 
     GameStore store_;
     std::function<std::int64_t()> clock_;

@@ -265,7 +265,7 @@ int PublishedData::Control(const std::string& what, const Pairs& form, std::stri
     if (what != "publish" && what != "levels") {
         return 0;
     }
-    const auto parsed = engine::Json::Parse(Value(form, "json"));
+    const auto parsed = engine::Json::Parse(Value(form, "json"), GameStore::kMaxDepth);
     std::lock_guard lock(mutex_);
     const char* document = kLevels;
     std::string key = Value(form, "mode");

@@ -5,16 +5,20 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <httplib.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <chrono>
 #include <mutex>
 #include <optional>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
 #include "engine/base/Utf8.h"
@@ -139,6 +143,35 @@ std::string RecordText(std::string_view bytes) {
     return out;
 }
 
+// The body as a record keeps it: whole when short, else its first bytes (cut where a UTF-8
+// sequence starts) with its length and digest, so a record stays small whatever was sent.
+void RecordBody(Json& record, std::string_view body, std::size_t keep) {
+    if (body.size() <= keep) {
+        record["body"] = RecordText(body);
+        return;
+    }
+    std::size_t cut = keep;
+    while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    record["body"] = RecordText(body.substr(0, cut));
+    record["bodyBytes"] = body.size();
+    record["bodyMd5"] = Protocol::Md5(body);
+}
+
+// The first key or value of `form` that is not UTF-8, or nullptr.
+const std::string* FirstNonText(const std::vector<std::pair<std::string, std::string>>& form) {
+    for (const auto& [k, v] : form) {
+        if (!engine::Utf8::IsValid(k)) {
+            return &k;
+        }
+        if (!engine::Utf8::IsValid(v)) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
 // A request time as the servers read it: optional minus sign and decimal digits only.
 std::optional<std::int64_t> ParseTime(const std::string& text) {
     std::int64_t value = 0;
@@ -238,9 +271,23 @@ StandinServer::StandinServer(Settings settings)
     server_->set_read_timeout(kSocketTimeoutSeconds);
     server_->set_write_timeout(kSocketTimeoutSeconds);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    if (!settings_.root.empty()) {
+        // It holds passwords, secrets and save passwords: for the owner alone, even when an
+        // older run left it readable to others.
+        const std::string path = settings_.root + "/requests.jsonl";
+        requestLog_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (requestLog_ < 0 || ::fchmod(requestLog_, 0600) != 0) {
+            std::cerr << "standin-server: cannot keep the request log " << path << ": " << std::strerror(errno)
+                      << "\n";
+        }
+    }
 }
 
-StandinServer::~StandinServer() = default;
+StandinServer::~StandinServer() {
+    if (requestLog_ >= 0) {
+        ::close(requestLog_);
+    }
+}
 
 int StandinServer::Bind(int port) {
     const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
@@ -295,16 +342,30 @@ bool StandinServer::TakeFault(const std::string& target, Fault& out) {
 }
 
 void StandinServer::Record(Json record) {
-    const std::string line = record.dump();
-    std::lock_guard lock(mutex_);
-    if (!settings_.root.empty()) {
-        if (!requestLog_.is_open()) {
-            requestLog_.open(settings_.root + "/requests.jsonl", std::ios::app);
+    if (requestLog_ >= 0) {
+        // One write a line on a file opened for appending: lines of workers writing at once
+        // never mix, and no lock is needed.
+        const std::string line = record.dump() + '\n';
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            const ssize_t n = ::write(requestLog_, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                if (!logFailed_.exchange(true)) {
+                    std::cerr << "standin-server: cannot write the request log: " << std::strerror(errno) << "\n";
+                }
+                break;
+            }
+            rest.remove_prefix(static_cast<std::size_t>(n));
         }
-        requestLog_ << line << '\n';
-        requestLog_.flush();
     }
+    std::lock_guard lock(recordsMutex_);
     records_.push_back(std::move(record));
+    if (records_.size() > kRecordWindow) {
+        records_.pop_front();
+    }
 }
 
 bool StandinServer::TimeAccepted(const VerumoFW::Params& query) const {
@@ -352,11 +413,18 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
     const auto form = ParsePairs(req.body);
     const std::string what = req.path.substr(std::string("/_standin/").size());
     if (what == "requests") {
-        std::lock_guard lock(mutex_);
-        res.set_content(records_.dump(), "application/json");
+        Json records = Json::array();
+        {
+            std::lock_guard lock(recordsMutex_);
+            records.get_ref<Json::array_t&>().assign(records_.begin(), records_.end());
+        }
+        res.set_content(records.dump(), "application/json");
     } else if (what == "reset") {
+        {
+            std::lock_guard lock(recordsMutex_);
+            records_.clear();
+        }
         std::lock_guard lock(mutex_);
-        records_ = Json::array();
         faults_.clear();
         endpoints_.clear();
         games_.Reset();
@@ -396,6 +464,10 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
         }
         echo["headers"] = headers;
         res.set_content(echo.dump(), "application/json");
+    } else if (const std::string* bad = FirstNonText(form)) {
+        // Scripted replies and faults may carry any bytes; what the others carry is stored.
+        res.status = 400;
+        res.set_content("not UTF-8 text: " + RecordText(*bad), kTextType);
     } else if (std::string answer; games_.Control(what, form, answer)) {
         res.set_content(answer, kTextType);
     } else if (what == "clock" || what == "account") {
@@ -432,8 +504,8 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
                    {"target", RecordText(target)},
                    {"url", RecordText(req.target)},
                    {"range", RecordText(req.get_header_value("Range"))},
-                   {"host", RecordText(req.get_header_value("Host"))},
-                   {"body", RecordText(req.body)}};
+                   {"host", RecordText(req.get_header_value("Host"))}};
+    RecordBody(record, req.body, kRecordedBodyBytes);
     Json query = Json::object();
     for (const auto& [k, v] : pairs) {
         query[RecordText(k)] = RecordText(v);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +25,9 @@ namespace standin {
 // A local stand-in for the game's servers on 127.0.0.1: it checks the signature of every
 // request, answers the framework's endpoints with signed replies, serves files with byte ranges
 // from <root>/files (to GET, HEAD and POST), records every request, and plays scripted faults.
+// Every request goes to <root>/requests.jsonl (owner-only: it holds passwords and secrets), one
+// record a line; memory keeps the latest kRecordWindow. A body longer than kRecordedBodyBytes is
+// recorded cut to that many bytes, with its full length (bodyBytes) and MD5 (bodyMd5).
 // Endpoints are named by
 // path plus "?act=" + act ("/api/vade.php?act=log"); files by their path ("/uploadfiles/a.bin").
 //
@@ -35,7 +38,7 @@ namespace standin {
 // their bytes as \xNN escapes (and their backslashes doubled).
 //
 // Control addresses under /_standin/ (not signed, not recorded):
-//   GET  /_standin/requests                 the recorded requests as a JSON array
+//   GET  /_standin/requests                 the latest recorded requests as a JSON array
 //   POST /_standin/reset                    forget requests, faults and scripted replies
 //   POST /_standin/fault   target, kind, [count=1, -1 for always], [ms], [bytes], [status],
 //                          [location]
@@ -50,6 +53,8 @@ namespace standin {
 //   ANY  /_standin/echo                     the request itself as JSON (method, target, headers, body)
 //   POST /_standin/stop                     ends the server
 //   POST /_standin/clock, /_standin/account  the game servers' clock and account states (GameServers)
+//
+// The other control posts must be UTF-8 text (400 otherwise): what they carry is stored.
 //
 // Requests that no scripted reply answers go to the game servers (GameServers), by host and
 // endpoint. A server parameter "&sip=" that the client puts before its signed query is not
@@ -95,6 +100,10 @@ public:
     static constexpr int kSocketTimeoutSeconds = 5;
     // Largest request body taken (413 above).
     static constexpr std::size_t kMaxBodyBytes = 64 * 1024 * 1024;
+    // Records kept in memory, as the SDK stand-in keeps its latest calls; the file keeps all.
+    static constexpr std::size_t kRecordWindow = 1000;
+    // Body bytes a record keeps; the rest is only measured.
+    static constexpr std::size_t kRecordedBodyBytes = 16 * 1024;
 
     explicit StandinServer(Settings settings);
     ~StandinServer();
@@ -139,6 +148,7 @@ private:
     int ServiceControl(const std::string& what, const Pairs& form, std::string& answer) const;
     // Takes one use of the first fault scripted for `target`; false when there is none.
     bool TakeFault(const std::string& target, Fault& out);
+    // Writes the record to the request log and the window; takes no lock of the server's.
     void Record(VerumoFW::Json record);
     // Whether a request's `time` passes the window check.
     bool TimeAccepted(const VerumoFW::Params& query) const;
@@ -151,8 +161,10 @@ private:
     std::map<std::string, std::deque<Fault>> faults_;
     std::map<std::string, Endpoint> endpoints_;
     std::vector<Service> services_;
-    VerumoFW::Json records_ = VerumoFW::Json::array();
-    std::ofstream requestLog_;  // <root>/requests.jsonl, one record a line
+    std::mutex recordsMutex_;             // the window alone
+    std::deque<VerumoFW::Json> records_;  // the latest kRecordWindow records
+    int requestLog_ = -1;                 // <root>/requests.jsonl, appended one whole line a write
+    std::atomic<bool> logFailed_{false};  // a failed log write is reported once
 };
 
 }  // namespace standin

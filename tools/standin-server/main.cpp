@@ -8,6 +8,8 @@
 // (/uploadfiles/ID/) gets the seed bundle (default com.pipepuzzle.game). The first line of output
 // is the bound port.
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "net/protocol/QovFWSettings.h"
+#include "tools/standin-server/GameStore.h"
 #include "tools/standin-server/PublishedData.h"
 #include "tools/standin-server/PublishedService.h"
 #include "tools/standin-server/SampleFiles.h"
@@ -97,6 +100,11 @@ int main(int argc, char** argv) {
         std::cerr << "standin-server: " << problem << "\n";
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // Request bodies up to 64 MiB are read on 64 workers: blocks from 1 MiB up go straight back
+    // to the system when freed, instead of staying in each worker's heap.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // Before the servers below read or write the store.
+    standin::GameStore::Tidy(root);
 
     standin::StandinServer server({settings.value().Key, root, settings.value().LoginConstant,
                                    settings.value().TimeOffset, timeWindow});

@@ -67,6 +67,12 @@ TEST_F(TablesPagesTest, LevelsShowsEachLevelWithItsTexts) {
     EXPECT_EQ(demo->EntryText(102).rfind("1001  ", 0), 0u);
     EXPECT_EQ(demo->EntryText(102).find('\n'), std::string::npos);  // a title only
     Shot("EN");
+    // Several lines of marked scripts in one label: Thai tones and vowels, Vietnamese tones.
+    for (const char* language : {"TH", "VN"}) {
+        host->Tap(Centre(engine::Scene::Find(std::string("Canvas/Levels/Languages/") + language)));
+        Frames(2);
+        Shot(language);
+    }
 }
 
 }  // namespace

@@ -180,6 +180,19 @@ TEST(AudioClipTest, WavWithoutSamplesMakesAnEmptyClip) {
     }
 }
 
+// A last chunk claiming more than the file holds reads as the whole frames it holds, the same as
+// one claiming just those bytes (and without reserving what it claims).
+TEST(AudioClipTest, WavClaimingMoreDataThanItHoldsReadsWhatItHolds) {
+    const std::string honest = Wav(8000, 1, 24, std::vector<std::uint8_t>(31, 1));
+    std::string lying = honest;
+    lying.replace(lying.size() - 35, 4, "\xf0\xff\xff\x7f");  // the data chunk's size field
+    for (const std::string& wav : {honest, lying}) {
+        auto clip = AudioClip::DecodeWav("claims", wav);
+        ASSERT_TRUE(clip.ok()) << clip.error();
+        EXPECT_EQ(clip.value()->frames(), 10);
+    }
+}
+
 // Every clip name the game asks for, loaded from the game's assets.
 TEST(GameSoundsTest, EverySoundEffectLoads) {
     const char* names[] = {"Heaven",          "BGM",          "CorrectOperation",  "Slap",

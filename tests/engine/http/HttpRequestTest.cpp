@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/FrameLoop.h"
 
+#include "engine/http/HostResolver.h"
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpRequest.h"
 #include "net/protocol/Json.h"
@@ -26,7 +32,10 @@ protected:
         }
         HttpClient::SetConnectTo({});
     }
-    void TearDown() override { HttpClient::SetConnectTo({}); }
+    void TearDown() override {
+        HttpClient::SetConnectTo({});
+        HostResolver::SetFunction({});
+    }
 
     // Polls until the request is done or ten seconds have passed.
     static void RunToEnd(HttpRequest& request) {
@@ -343,6 +352,147 @@ TEST_F(HttpRequestTest, APostGoesOutOnceWhenItsReusedConnectionDies) {
         EXPECT_FALSE(post.Error().empty()) << round;
         EXPECT_EQ(server_->Requests("/dies.bin").size(), static_cast<std::size_t>(round + 1)) << round;
     }
+}
+
+// Names are looked up by HostResolver alone: libcurl gets the addresses, the URL and so the
+// Host header keep the name, and a CONNECT_TO rule's own name is looked up in its place.
+TEST_F(HttpRequestTest, ServerNamesAreLookedUpByTheResolver) {
+    std::mutex mutex;
+    std::vector<std::string> asked;
+    HostResolver::SetFunction([&](const std::string& host, int port) -> HostResolver::Addresses {
+        std::lock_guard lock(mutex);
+        asked.push_back(host + ":" + std::to_string(port));
+        if (host == "unknown.example") {
+            return HostResolver::Addresses::Failure("Could not resolve host: unknown.example");
+        }
+        return std::vector<std::string>{"127.0.0.1"};
+    });
+    const std::string port = std::to_string(server_->Port());
+    struct Case {
+        std::string url;
+        std::vector<std::string> connectTo;
+        std::string asked;  // empty: no lookup
+        std::string host;   // the Host header; empty: the request fails
+    };
+    const Case cases[] = {
+        {"http://named.example:" + port + "/_standin/echo", {}, "named.example:" + port, "named.example:" + port},
+        {"http://fixed.example/_standin/echo", {"::routed.example:" + port}, "routed.example:" + port,
+         "fixed.example"},
+        {"http://other.example/_standin/echo", {"other.example:80:127.0.0.1:" + port}, "", "other.example"},
+        {"http://127.0.0.1:" + port + "/_standin/echo", {}, "", "127.0.0.1:" + port},
+        {"http://unknown.example:" + port + "/_standin/echo", {}, "unknown.example:" + port, ""},
+    };
+    for (const auto& c : cases) {
+        HttpClient::SetConnectTo(c.connectTo);
+        {
+            std::lock_guard lock(mutex);
+            asked.clear();
+        }
+        HttpRequest get(HttpRequest::Method::Get, c.url);
+        get.Send();
+        RunToEnd(get);
+        if (c.host.empty()) {
+            EXPECT_TRUE(get.IsNetworkError()) << c.url;
+            EXPECT_NE(get.Error().find("unknown.example"), std::string::npos) << get.Error();
+        } else {
+            EXPECT_EQ(get.Status(), 200) << c.url << ": " << get.Error();
+            EXPECT_EQ(VerumoFW::Json::parse(get.Body())["headers"]["Host"], c.host) << c.url;
+        }
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(asked, c.asked.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.asked}) << c.url;
+    }
+}
+
+TEST_F(HttpRequestTest, RedirectsToOtherNamesGoThroughTheResolver) {
+    std::mutex mutex;
+    std::vector<std::string> asked;
+    HostResolver::SetFunction([&](const std::string& host, int) -> HostResolver::Addresses {
+        std::lock_guard lock(mutex);
+        asked.push_back(host);
+        return std::vector<std::string>{"127.0.0.1"};
+    });
+    const std::string base = "http://first.example:" + std::to_string(server_->Port());
+    server_->PutFile("moved.bin", "moved here");
+    server_->Redirect("/old", 302, "http://second.example:" + std::to_string(server_->Port()) + "/moved.bin");
+    HttpRequest post(HttpRequest::Method::Post, base + "/old");
+    post.SetForm({{"k", "v"}});
+    post.Send();
+    RunToEnd(post);
+    EXPECT_EQ(post.Status(), 200) << post.Error();
+    EXPECT_EQ(post.Body(), "moved here");
+    const auto moved = server_->Requests("/moved.bin");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0]["method"], "GET");
+    EXPECT_EQ(moved[0]["body"], "");
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(asked, (std::vector<std::string>{"first.example", "second.example"}));
+}
+
+// A name server that never answers: its lookups stay blocked until the test lets them go.
+class SilentNameServer {
+public:
+    HostResolver::Function Function() {
+        return [state = state_](const std::string&, int) -> HostResolver::Addresses {
+            std::unique_lock lock(state->mutex);
+            ++state->asked;
+            state->changed.notify_all();
+            state->changed.wait(lock, [&] { return state->released; });
+            return HostResolver::Addresses::Failure("the name server never answered");
+        };
+    }
+    int Asked() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->asked;
+    }
+    void Release() {
+        std::lock_guard lock(state_->mutex);
+        state_->released = true;
+        state_->changed.notify_all();
+    }
+
+private:
+    struct State {
+        mutable std::mutex mutex;
+        std::condition_variable changed;
+        int asked = 0;
+        bool released = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// Neither the time-out, nor Abort, nor destroying a request waits for the name server: the
+// calls run on a watched thread and must end while every lookup is still blocked.
+TEST_F(HttpRequestTest, NothingWaitsForANameServerThatNeverAnswers) {
+    SilentNameServer silent;
+    HostResolver::SetFunction(silent.Function());
+    const std::size_t before = HttpClient::ActiveCount();
+    auto calls = std::async(std::launch::async, [&] {
+        HttpRequest timed(HttpRequest::Method::Post, "http://timed.example/x");
+        timed.SetTimeout(1);
+        HttpRequest aborted(HttpRequest::Method::Get, "http://aborted.example/x");
+        auto destroyed = std::make_unique<HttpRequest>(HttpRequest::Method::Get, "http://destroyed.example/x");
+        timed.Send();
+        aborted.Send();
+        destroyed->Send();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (silent.Asked() < 3 && std::chrono::steady_clock::now() < deadline) {
+            HttpClient::Wait(std::chrono::milliseconds(10));
+        }
+        aborted.Abort();
+        destroyed.reset();
+        while (!timed.IsDone() && std::chrono::steady_clock::now() < deadline) {
+            HttpClient::Wait(std::chrono::milliseconds(10));
+        }
+        return std::vector<std::string>{timed.Error(), aborted.Error()};
+    });
+    const bool ended = calls.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "a call waited for the name server";
+    EXPECT_EQ(silent.Asked(), 3);
+    silent.Release();
+    const std::vector<std::string> errors = calls.get();
+    EXPECT_NE(errors[0].find("Resolving timed out after 1000 milliseconds"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], "Request aborted");
+    EXPECT_EQ(HttpClient::ActiveCount(), before);
 }
 
 TEST_F(HttpRequestTest, FramesAloneMoveTransfersOnUnderEveryFrameLoop) {

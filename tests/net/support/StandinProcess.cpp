@@ -56,9 +56,13 @@ bool StandinProcess::Restart() {
     return Running();
 }
 
-void StandinProcess::Kill() {
+void StandinProcess::Crash() {
+    Kill(SIGKILL);
+}
+
+void StandinProcess::Kill(int signal) {
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
+        kill(pid_, signal);
         int status = 0;
         waitpid(pid_, &status, 0);
     }

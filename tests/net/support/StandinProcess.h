@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -34,6 +35,11 @@ public:
 
     // Stops the server and starts it again on the same root (on a new port).
     bool Restart();
+    // Kills the server at once (SIGKILL), in the middle of whatever it was doing; Restart starts
+    // it again.
+    void Crash();
+    // The server's process id, or -1.
+    pid_t Pid() const { return pid_; }
 
     void Reset();
     // The stand-in's clock stands at `systime` (Unix seconds); 0: the real clock.
@@ -57,7 +63,7 @@ public:
 
 private:
     void Start(const std::string& settingsPath, const std::vector<std::string>& options = {});
-    void Kill();
+    void Kill(int signal = SIGTERM);
 
     std::string settingsPath_;
     std::vector<std::string> options_;

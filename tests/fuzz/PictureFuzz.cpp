@@ -1,0 +1,27 @@
+// Fuzz target: pictures, through the texture's own decode paths (at once, and deferred to the
+// first read of the pixels). Any bytes decode or are refused with an error, in time in
+// proportion to their size and in memory bounded by the size limit.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/Texture.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::SilenceLog();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    auto now = engine::Texture::Decode(bytes, "fuzz.png");
+    if (now && (now.value()->width() > engine::Texture::kMaxSide || now.value()->height() > engine::Texture::kMaxSide)) {
+        std::abort();  // the limit holds for whatever decodes
+    }
+    if (auto later = engine::Texture::DecodeWhenNeeded(bytes, "fuzz.png")) {
+        const engine::Texture& t = *later.value();
+        const std::size_t expected = static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4;
+        if (t.pixels().size() != expected) {
+            std::abort();  // a deferred texture always has the pixels its header promised
+        }
+    }
+    return 0;
+}
