@@ -2,6 +2,12 @@
 
 add_compile_options(-Wall -Wextra)
 
+# GCC 12 warns falsely inside libstdc++ for `"text" + std::string&&` at -O3 (-Wrestrict on the
+# memcpy of basic_string::insert: GCC bug 105329, fixed in GCC 13). No code of ours overlaps copies.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
+
 # Sanitizer builds optimise at -O1, as the sanitizers advise: at the default -O2 the instrumented
 # test files took nearly twice as long to compile, for no fault found.
 if(SANITIZE STREQUAL "address")
@@ -24,6 +30,13 @@ if(FUZZ_LIBFUZZER)
     # represent a difference across sections"); the other undefined-behaviour checks stay.
     add_compile_options(-fno-sanitize=function)
   endif()
+endif()
+
+# The normal build keeps its warnings at zero: any new one stops it. Sanitizer and fuzzer builds
+# instrument the code and see other compilers' or levels' false positives, so they only warn.
+option(WARNINGS_AS_ERRORS "Treat compiler warnings as errors in the normal build" ON)
+if(WARNINGS_AS_ERRORS AND SANITIZE STREQUAL "" AND NOT FUZZ_LIBFUZZER)
+  add_compile_options(-Werror)
 endif()
 
 # Where the game's assets live in the source tree; tests and the app read them from here

@@ -25,12 +25,13 @@ void DemoVerumo::Result(const std::string& adid, bool, const std::string& networ
     engine::Log::Info("network: " + network);
     engine::Log::Info("adgroup: " + adgroup);
 
-    VerumoSDK::Order order;
-    order.productId = "id1";
-    order.serverName = "s1";
-    order.user = "user123";
-    order.devOrderCode = VerumoApp::GenerateOrderNo();
-    order.devParams = "111222";
+    const VerumoSDK::Order order{
+        .productId = "id1",
+        .devOrderCode = VerumoApp::GenerateOrderNo(),
+        .serverName = "s1",
+        .user = "user123",
+        .devParams = "111222",
+    };
     VerumoApp::Pay(order, VerumoSDK::OnPayListener::Create([](const std::string&, const std::string&) {},
                                                            [](std::int32_t, const std::string&) {}));
     const auto ignoreLogin = [] {

@@ -48,11 +48,11 @@ bool IsUntouched(const PlayerData& record) {
 }
 
 engine::Routine ProbeRoutine(std::string url, int timeout, UIManager::Completion callback) {
-    auto request = std::make_unique<engine::HttpRequest>(engine::HttpRequest::Method::Get, url);
+    auto request = std::make_shared<engine::HttpRequest>(engine::HttpRequest::Method::Get, url);
     request->SetTimeout(timeout);
     request->Send();
-    engine::HttpRequest* r = request.get();
-    co_await engine::WaitUntil{[r] { return r->IsDone(); }};
+    engine::WaitUntil done{[request] { return request->IsDone(); }};
+    co_await done;
     const bool reached = !request->IsNetworkError() && request->Status() == 200;
     if (callback) {
         callback(reached);

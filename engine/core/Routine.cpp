@@ -34,10 +34,10 @@ Promise::Suspend Promise::await_transform(WaitForSecondsRealtime w) {
 Promise::Suspend Promise::await_transform(WaitForEndOfFrame w) {
     return SuspendOn(*this, w);
 }
-Promise::Suspend Promise::await_transform(WaitUntil w) {
+Promise::Suspend Promise::await_transform(WaitUntil& w) {
     return SuspendOn(*this, std::move(w));
 }
-Promise::Suspend Promise::await_transform(WaitWhile w) {
+Promise::Suspend Promise::await_transform(WaitWhile& w) {
     return SuspendOn(*this, std::move(w));
 }
 

@@ -47,10 +47,19 @@ struct WaitForSecondsRealtime {
 // Resume at the end of the current frame (after LateUpdate, tweens and rendering).
 struct WaitForEndOfFrame {};
 // Resume in the first later frame in which the condition holds (checked once per frame).
+// The routine takes the condition over, with whatever it captured, until the wait ends or the
+// routine is destroyed. Await a named wait:
+//
+//   engine::WaitUntil done{[request] { return request->IsDone(); }};
+//   co_await done;
+//
+// GCC 12 destroys the temporaries of a co_await operand wrongly when they have destructors (a
+// member twice, a captured shared_ptr never), so `co_await WaitUntil{...}` does not compile: a
+// named wait leaves no temporary across the suspension.
 struct WaitUntil {
     std::function<bool()> condition;
 };
-// Resume in the first later frame in which the condition no longer holds.
+// Resume in the first later frame in which the condition no longer holds; awaited by name too.
 struct WaitWhile {
     std::function<bool()> condition;
 };
@@ -117,8 +126,10 @@ public:
         Suspend await_transform(WaitForSeconds w);
         Suspend await_transform(WaitForSecondsRealtime w);
         Suspend await_transform(WaitForEndOfFrame w);
-        Suspend await_transform(WaitUntil w);
-        Suspend await_transform(WaitWhile w);
+        Suspend await_transform(WaitUntil& w);
+        Suspend await_transform(WaitWhile& w);
+        Suspend await_transform(WaitUntil&& w) = delete;  // name the wait (see WaitUntil)
+        Suspend await_transform(WaitWhile&& w) = delete;
         Suspend await_transform(const RoutineHandle& h);
         Suspend await_transform(Routine&& inner);
     };

@@ -60,7 +60,9 @@ private:
     // Looked up by view, so a text's clusters are found without copying them.
     struct ClusterHash {
         using is_transparent = void;
-        std::size_t operator()(std::u32string_view cluster) const { return std::hash<std::u32string_view>{}(cluster); }
+        std::size_t operator()(std::u32string_view cluster) const {
+            return std::hash<std::u32string_view>{}(cluster);
+        }
     };
     std::unordered_map<std::u32string, Glyph, ClusterHash, std::equal_to<>> clusters_;
     int width_ = 256;

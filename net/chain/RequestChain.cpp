@@ -207,9 +207,10 @@ void RequestChain::CheckThen(std::string text, std::int64_t time, bool needUrlDe
             auto checked = std::async(std::launch::async, [shared, time, needUrlDecode, salt] {
                 return Protocol::CheckReply(*shared, time, needUrlDecode, salt);
             });
-            co_await engine::WaitUntil{[&checked] {
+            engine::WaitUntil answered{[&checked] {
                 return checked.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             }};
+            co_await answered;
             then(checked.get(), *shared);
         }(std::move(text), time, needUrlDecode, profile_.salt(), std::move(then)));
 }
@@ -264,7 +265,8 @@ void RequestChain::PostRaw(const std::string& url, std::optional<Form> form, Raw
 
 engine::Routine RequestChain::CorPost(std::string url, std::optional<Form> form, RawCallback callback) const {
     if (const bool* pause = profile_.pauseRequests; pause != nullptr && *pause) {
-        co_await engine::WaitUntil{[pause] { return !*pause; }};
+        engine::WaitUntil resumed{[pause] { return !*pause; }};
+        co_await resumed;
     }
     const int timeout = profile_.timeout();
     const std::int64_t maxReply = profile_.maxReplyBytes ? profile_.maxReplyBytes() : kDefaultMaxReplyBytes;
@@ -277,7 +279,8 @@ engine::Routine RequestChain::CorPost(std::string url, std::optional<Form> form,
     request->SetRedirects(engine::HttpRequest::Redirects::Refuse);
     request->Send();
     engine::HttpRequest* r = request.get();
-    co_await engine::WaitUntil{[r] { return r->IsDone(); }};
+    engine::WaitUntil done{[r] { return r->IsDone(); }};
+    co_await done;
     if (r->IsNetworkError() || r->IsHttpError()) {
         // The wait after a failed exchange is game time.
         co_await engine::WaitForSeconds{static_cast<double>(timeout)};

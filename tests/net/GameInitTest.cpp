@@ -21,6 +21,12 @@ void ResetAnswerFields(Network& net) {
     net.gameInitCallback = nullptr;
 }
 
+// GCC 12 at -O3 reports the strings of this fully initialised case table as maybe used
+// uninitialised: a false positive of its inlined std::string code, gone in GCC 13.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(GameInitAnswer, ReadsTheAnswerTable) {
     struct Case {
         const char* name;
@@ -107,6 +113,10 @@ TEST(GameInitAnswer, ReadsTheAnswerTable) {
     }
     ResetAnswerFields(net);
 }
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic pop
+#endif
 
 class GameInitTest : public nettest::NetworkFixture {};
 

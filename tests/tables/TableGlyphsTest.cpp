@@ -13,6 +13,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/GraphemeCluster.h"
 #include "engine/ui/TextGenerator.h"
+#include "tables/AllLevelConfig.h"
 #include "tables/LanguageTable.h"
 
 namespace {
@@ -49,7 +50,7 @@ struct DrawnText {
     std::vector<engine::TextGenerator::LineInfo> lines;
     std::vector<Quad> quads;  // one per code point, two per line feed (every unit asked for)
     std::vector<std::vector<std::pair<int, int>>> inked;  // of each quad, its pixels of alpha 128 and more
-    std::map<std::pair<int, int>, int> alpha;
+    std::map<std::pair<int, int>, int> alpha;             // the whole picture, when asked for
 
     int At(int x, int y) const {
         auto it = alpha.find({x, y});
@@ -59,7 +60,7 @@ struct DrawnText {
 
 std::shared_ptr<const engine::Font> TestFont() { return engine::Font::Default(48); }
 
-DrawnText Draw(const std::u32string& text) {
+DrawnText Draw(const std::u32string& text, bool wholePicture = false) {
     engine::TextGenerationSettings settings;
     settings.font = TestFont();
     settings.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
@@ -84,17 +85,16 @@ DrawnText Draw(const std::u32string& text) {
             for (int dx = 0; dx < w; ++dx) {
                 const int a = pixels[(static_cast<std::size_t>(ay + dy) * atlas.width() + ax + dx) * 4 + 3];
                 const std::pair<int, int> xy{static_cast<int>(q.left) + dx, static_cast<int>(q.top) - dy};
-                int& at = drawn.alpha[xy];
-                at = std::max(at, a);
+                if (wholePicture) {
+                    int& at = drawn.alpha[xy];
+                    at = std::max(at, a);
+                }
                 if (a >= 128) drawn.inked.back().push_back(xy);
             }
         }
     }
     return drawn;
 }
-
-// Vowels and tones drawn below the letter; every other mark goes above it.
-bool IsBelow(char32_t mark) { return (mark >= 0x0E38 && mark <= 0x0E3A) || mark == 0x0323; }
 
 // The ink box of a set of pixels (canvas coordinates, y up).
 struct Box {
@@ -106,78 +106,114 @@ struct Box {
     }
 };
 
-// Each base letter with combining marks after it, on every line: the marks' ink is what the text
-// draws beyond the same text without its zero-width marks (whose letters keep their pens). Above a
-// letter the marks must show inside the letter's own line, over its ink; below it, under its ink
-// and above the line's bottom. Gives one message per misplaced cluster.
+// The pixels a set of quads inks (alpha 128 and more).
+std::set<std::pair<int, int>> InkOf(const DrawnText& drawn, const std::vector<std::size_t>& quads) {
+    std::set<std::pair<int, int>> ink;
+    for (std::size_t q : quads) ink.insert(drawn.inked.at(q).begin(), drawn.inked.at(q).end());
+    return ink;
+}
+
+// Each letter with zero-width marks after it, on every line, drawn from the quads of its own
+// code points. Its marks' ink is what it draws beyond the same letter in the text without those
+// marks (where every letter keeps its pen). The marks must show, and sit on the letter: going
+// up or down from the letter, the cluster's ink leaves no empty band of rows wider than a fifth
+// of a line (a stacked Thai tone rests on its vowel, the vowel on its consonant). Gives one
+// message per misplaced cluster.
 std::vector<std::string> MisplacedMarks(const std::u32string& text) {
     const auto font = TestFont();
+    const auto isZeroWidthMark = [&](char32_t c) {
+        return engine::GraphemeCluster::Extends(c) && font->GetAdvance(c) == 0;
+    };
     std::u32string bare;
-    std::vector<std::size_t> bareQuad(text.size());  // the quad of each code point's letter in the bare text
-    std::size_t feeds = 0;
+    std::vector<std::size_t> quad(text.size()), bareQuad(text.size());  // every unit asked for
+    std::size_t quads = 0, bareQuads = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool zeroWidthMark = engine::GraphemeCluster::Extends(text[i]) && font->GetAdvance(text[i]) == 0;
-        if (!zeroWidthMark) {
-            bareQuad[i] = bare.size() + feeds;
+        EXPECT_LE(text[i], 0xFFFFu) << "one quad per code point is assumed";
+        quad[i] = quads;
+        quads += text[i] == U'\n' ? 2 : 1;
+        if (!isZeroWidthMark(text[i])) {
+            bareQuad[i] = bareQuads;
+            bareQuads += text[i] == U'\n' ? 2 : 1;
             bare.push_back(text[i]);
-            feeds += text[i] == U'\n' ? 1 : 0;
         }
     }
-    const DrawnText marked = Draw(text);
+    const DrawnText drawn = Draw(text);
     const DrawnText plain = Draw(bare);
+    const int widestGap = static_cast<int>(drawn.lines.at(0).height) / 5;
     std::vector<std::string> misplaced;
     std::size_t line = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == U'\n') ++line;
         const std::size_t end = engine::GraphemeCluster::End(text, i);
-        if (end == i + 1 || engine::GraphemeCluster::Extends(text[i])) continue;
-        bool above = false, below = false;
-        for (std::size_t k = i + 1; k < end; ++k) (IsBelow(text[k]) ? below : above) = true;
-        // The letter's ink, drawn without its marks.
-        Box letter;
-        for (const auto& [x, y] : plain.inked[bareQuad[i]]) letter.Add(x, y);
-        const engine::TextGenerator::LineInfo& info = marked.lines.at(line);
-        const int lineTop = static_cast<int>(info.topY);
-        const int lineBottom = static_cast<int>(info.topY - info.height);
-        Box over, under;
-        for (int x = letter.left; x <= letter.right; ++x) {
-            for (int y = lineBottom + 1; y <= lineTop; ++y) {
-                if (marked.At(x, y) < 128 || plain.At(x, y) >= 64) continue;
-                if (y > letter.top) over.Add(x, y);
-                if (y < letter.bottom) under.Add(x, y);
-            }
+        const bool marked = std::any_of(text.begin() + i + 1, text.begin() + end, isZeroWidthMark);
+        if (engine::GraphemeCluster::Extends(text[i]) || !marked) continue;
+        std::vector<std::size_t> own, ownBare;
+        for (std::size_t k = i; k < end; ++k) {
+            own.push_back(quad[k]);
+            if (!isZeroWidthMark(text[k])) ownBare.push_back(bareQuad[k]);
         }
+        const std::set<std::pair<int, int>> ink = InkOf(drawn, own);
+        const std::set<std::pair<int, int>> letter = InkOf(plain, ownBare);
         const std::string where = "line " + std::to_string(line + 1) + ", cluster at " + std::to_string(i) + " (" +
                                   engine::Utf8::Encode(text.substr(i, end - i)) + ")";
-        if (above && over.empty()) misplaced.push_back(where + ": no mark over its letter in its line");
-        if (below && under.empty()) misplaced.push_back(where + ": no mark under its letter in its line");
+        if (std::none_of(ink.begin(), ink.end(), [&](const auto& xy) { return letter.count(xy) == 0; })) {
+            misplaced.push_back(where + ": its marks draw nothing");
+            i = end - 1;
+            continue;
+        }
+        std::set<int> rows;
+        for (const auto& xy : ink) rows.insert(xy.second);
+        for (auto row = rows.begin(); std::next(row) != rows.end(); ++row) {
+            if (*std::next(row) - *row > widestGap) {
+                misplaced.push_back(where + ": a mark floats " + std::to_string(*std::next(row) - *row) +
+                                    " rows away from the rest of its cluster");
+                break;
+            }
+        }
+        i = end - 1;
     }
     return misplaced;
 }
 
-// Marks sit on their letter on every line: Thai vowels and tones (the Levels page's level 1 in
-// Thai, as the table holds it, and a bare consonant with and without a tone), Vietnamese tones
-// written as separate marks.
+// Marks sit on their letter on every line: Thai tones over a bare consonant and over a vowel,
+// vowels below and above, Vietnamese tones written as separate marks.
 TEST(TableGlyphsTest, MarksSitOnTheirLetterOnEveryLine) {
     struct Case {
         const char* name;
         std::string text;
     };
     const Case cases[] = {
-        {"level 1 in Thai: title, tip, pass text",
-         LanguageTable::Row(30).TH + "\n• " + LanguageTable::Row(56).TH + "\n✓ " + LanguageTable::Row(57).TH},
         {"a consonant, then with a tone, then with a vowel and a tone", "ก\nก้\nกี้"},
         {"vowels below and above", "คุ\nคู่\nคึ"},
         {"Vietnamese separate tones", LanguageTable::Row(1).VN + "\n" + LanguageTable::Row(2).VN + "\n" +
                                           LanguageTable::Row(1).VN},
     };
-    ASSERT_EQ(LanguageTable::Row(57).TH, "เริ่มต้นได้ดีมาก!");
     for (const Case& c : cases) {
         const std::u32string text = engine::Utf8::Decode(c.text);
         ASSERT_EQ(std::count(text.begin(), text.end(), U'\n'), 2) << c.name;
         const std::vector<std::string> misplaced = MisplacedMarks(text);
         EXPECT_TRUE(misplaced.empty()) << c.name << ":\n" << ::testing::PrintToString(misplaced);
     }
+    engine::FontAtlas::ClearAll();
+}
+
+// Every level's texts as the Levels page shows them (title, tips, pass text, a line each), in Thai
+// and in Vietnamese: no mark of any line leaves its letter. (Level 1's pass text, its third line,
+// reads "เริ่มต้นได้ดีมาก!": three tones.)
+TEST(TableGlyphsTest, EveryLevelTextKeepsItsMarksOnTheirLetters) {
+    std::size_t multiLine = 0;
+    for (const auto& [level, row] : AllLevelConfig::list()) {
+        for (const auto column : {&Class_LanguageTable::TH, &Class_LanguageTable::VN}) {
+            std::string text = LanguageTable::Row(row.TitleId).*column;
+            for (double id : {row.tipID1, row.tipID2, row.PassId}) {
+                if (id != 0) text += (id == row.PassId ? "\n✓ " : "\n• ") + LanguageTable::Row(id).*column;
+            }
+            multiLine += column == &Class_LanguageTable::TH && text.find('\n') != std::string::npos ? 1 : 0;
+            const std::vector<std::string> misplaced = MisplacedMarks(engine::Utf8::Decode(text));
+            EXPECT_TRUE(misplaced.empty()) << "level " << level << ":\n" << ::testing::PrintToString(misplaced);
+        }
+    }
+    EXPECT_EQ(multiLine, 102u);  // levels 1-102 have a pass text; 1001-1170 a title alone
     engine::FontAtlas::ClearAll();
 }
 
@@ -202,8 +238,8 @@ TEST(TableGlyphsTest, CombiningMarksSitOverTheirBaseLetter) {
         const std::u32string text = engine::Utf8::Decode(c.text);
         std::u32string without = text;
         without.erase(c.mark, 1);
-        const DrawnText marked = Draw(text);
-        const DrawnText plain = Draw(without);
+        const DrawnText marked = Draw(text, true);
+        const DrawnText plain = Draw(without, true);
         const Quad& base = plain.quads.at(c.base);
         Box mark;
         for (const auto& [at, a] : marked.alpha) {

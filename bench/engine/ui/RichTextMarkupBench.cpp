@@ -27,7 +27,11 @@ void BM_MarkupUnclosedOpenings(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_MarkupUnclosedOpenings)->Arg(224000)->Arg(448000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_MarkupUnclosedOpenings)
+    ->Arg(224000)
+    ->Arg(448000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // The whole layout of such a text, rich text on, as a text component's mesh build does it.
 void BM_RichTextLayoutUnclosedOpenings(benchmark::State& state) {

@@ -1,3 +1,4 @@
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,8 +41,22 @@ public:
         Mark("eof2");
     }
     Routine Until(const bool* flag) {
-        co_await WaitUntil{[flag] { return *flag; }};
+        WaitUntil set{[flag] { return *flag; }};
+        co_await set;
         Mark("until");
+    }
+    // The condition owns what it reads: a request, a flag, anything the routine made itself.
+    Routine UntilOwned(std::shared_ptr<bool> flag) {
+        WaitUntil set{[flag] { return *flag; }};
+        co_await set;
+        Mark("owned");
+    }
+    Routine WhileOwnedLocal(std::weak_ptr<bool>* watch) {
+        auto busy = std::make_shared<bool>(true);
+        *watch = busy;
+        WaitWhile working{[busy] { return *busy; }};
+        co_await working;
+        Mark("never");
     }
     Routine Inner() {
         Mark("inner");
@@ -128,6 +143,44 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerLaterFrame) {
     EXPECT_TRUE(runner->marks.empty());
     loop.Step(0.016);
     EXPECT_THAT(runner->marks, ElementsAre("until@1"));
+}
+
+TEST_F(RoutineTest, AConditionOwningItsStateIsReleasedOnceWhetherTheWaitEndsOrIsDestroyed) {
+    // Ends: the flag turns true and the routine goes on.
+    auto flag = std::make_shared<bool>(false);
+    std::weak_ptr<bool> watched = flag;
+    runner->StartCoroutine(runner->UntilOwned(flag));
+    *flag = true;
+    flag.reset();
+    loop.Step(0.016);
+    EXPECT_THAT(runner->marks, ElementsAre("owned@1"));
+    EXPECT_TRUE(watched.expired());
+
+    // Destroyed while waiting: stopping, deactivation and destruction each free the condition's
+    // state exactly once.
+    for (int how = 0; how < 3; ++how) {
+        Runner* r = Make("Waiter")->AddComponent<Runner>();
+        std::weak_ptr<bool> local;
+        RoutineHandle h = r->StartCoroutine(r->WhileOwnedLocal(&local));
+        auto owned = std::make_shared<bool>(false);
+        std::weak_ptr<bool> ownedWatch = owned;
+        RoutineHandle h2 = r->StartCoroutine(r->UntilOwned(std::move(owned)));
+        loop.Step(0.016);
+        ASSERT_FALSE(local.expired());
+        ASSERT_FALSE(ownedWatch.expired());
+        if (how == 0) {
+            r->StopAllCoroutines();
+        } else if (how == 1) {
+            r->gameObject()->SetActive(false);
+        } else {
+            Object::Destroy(r->gameObject());
+        }
+        loop.Step(0.016);
+        EXPECT_FALSE(h.IsRunning()) << how;
+        EXPECT_FALSE(h2.IsRunning()) << how;
+        EXPECT_TRUE(local.expired()) << how;
+        EXPECT_TRUE(ownedWatch.expired()) << how;
+    }
 }
 
 TEST_F(RoutineTest, NestedRoutineAndWaitingForAHandle) {
