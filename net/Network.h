@@ -71,6 +71,8 @@ public:
     };
 
     // Common parameter values.
+    // Set (true) in the error object of a load whose cloud save cannot be read.
+    static constexpr const char* kDamaged = "damaged";
     static constexpr const char* kPid = "11";  // the platform code the servers know the game by
     static constexpr const char* kSdk = "2";
     static constexpr const char* kGameCode = "quillmarsh";
@@ -159,7 +161,9 @@ public:
     // --- Cloud save ---
     // Uploads `record` as the account's cloud save on the chosen server: (true, reply) only for
     // code 1; code -2 (the account is in use elsewhere, or the save is stale) is Resubmit, with
-    // the server's `ver` kept in the error object; other codes Fail. Before any server login:
+    // the server's `ver` kept in the error object, except a -2 to a resend (the first send
+    // failed on the way) whose `ver` is the version just sent: the first send arrived, the
+    // server holds this very save, so (true, reply). Other codes Fail. Before any server login:
     // (false, Empty) with nothing sent and savever unchanged. An extra field that repeats a key
     // of the save is refused the same way, with Fail.
     template <class T>
@@ -169,8 +173,10 @@ public:
                  std::move(callback), extra);
     }
     // Fetches the account's cloud save: (true, reply, record); (true, nothing, nothing) when the
-    // account has none yet; code -2 is Resubmit. A damaged blob gives (false, Fail, nothing) and
-    // leaves the session as it was. Before any server login: (false, Empty) with nothing sent.
+    // account has none yet; code -2 is Resubmit. A damaged blob gives (false, Fail, nothing) with
+    // kDamaged true in the error object, and takes the server's save version and password, so
+    // that the next save replaces the damaged one. Before any server login: (false, Empty) with
+    // nothing sent.
     template <class T>
     void LoadData(LoadCallback<T> callback) {
         auto record = std::make_shared<std::optional<T>>();

@@ -73,28 +73,46 @@ void Network::SaveBlob(std::optional<std::string> blob, Callback callback, const
     const std::vector<std::string> filter = {"gamedata_data"};
     const std::string url = ServerConfig::cur_serverurl + ServerConfig::savedataurl + userdata.paramsip +
                             Form_to_Http(params, &filter);
-    Post(url, time, kSaveRetries, Form{{"gamedata_data", std::move(*blob)}},
-         [callback = std::move(callback)](bool ok, const Reply& reply) {
-             if (!ok) {
-                 callback(false, reply);
-                 return;
-             }
-             if (!reply) {
-                 callback(false, error_msg(ErrorCode::Fail));
-                 return;
-             }
-             switch (engine::Json::FindInt(*reply, "code").value_or(0)) {
-                 case 1:
-                     callback(true, reply);
-                     return;
-                 case -2:
-                     callback(false, Refused(*reply));
-                     return;
-                 default:
-                     callback(false, error_msg(ErrorCode::Fail));
-                     return;
-             }
-         });
+    // What the server said; `resent` when the first send failed on the way.
+    auto answer = [callback = std::move(callback), sent = std::int64_t{userdata.savever}](
+                      bool ok, const Reply& reply, bool resent) {
+        if (!ok) {
+            callback(false, reply);
+            return;
+        }
+        if (!reply) {
+            callback(false, error_msg(ErrorCode::Fail));
+            return;
+        }
+        switch (engine::Json::FindInt(*reply, "code").value_or(0)) {
+            case 1:
+                callback(true, reply);
+                return;
+            case -2:
+                // A resend that finds its own version stored: the first send arrived and only
+                // its reply was lost. Without a resend the same answer means another writer.
+                if (resent && engine::Json::FindInt64(*reply, "ver") == sent) {
+                    callback(true, reply);
+                    return;
+                }
+                callback(false, Refused(*reply));
+                return;
+            default:
+                callback(false, error_msg(ErrorCode::Fail));
+                return;
+        }
+    };
+    // The first send on its own, so that the answer to a resend can be told apart; the resends
+    // make up the same number of attempts.
+    Form form{{"gamedata_data", std::move(*blob)}};
+    Post(url, time, form, [this, url, time, form, answer](bool ok, const Reply& reply) {
+        if (ok) {
+            answer(true, reply, false);
+            return;
+        }
+        Post(url, time, kSaveRetries - 1, form,
+             [answer](bool again, const Reply& resentReply) { answer(again, resentReply, true); });
+    });
 }
 
 void Network::LoadBlob(std::function<bool(std::string_view blob)> read, Callback callback) {
@@ -130,13 +148,17 @@ void Network::LoadBlob(std::function<bool(std::string_view blob)> read, Callback
                          callback(false, error_msg(ErrorCode::Fail));
                          return;
                      }
-                     if (!read(data->get_ref<const std::string&>())) {
-                         engine::Log::Error("cloud load: the save on the server is damaged");
-                         callback(false, error_msg(ErrorCode::Fail));
-                         return;
-                     }
+                     // The version and the password are the server's, whatever the blob holds:
+                     // with them the next save can replace a damaged blob.
                      userdata.savever = *version;
                      userdata.savepwd = *password;
+                     if (!read(data->get_ref<const std::string&>())) {
+                         engine::Log::Error("cloud load: the save on the server is damaged; the next save replaces it");
+                         Json error = error_msg(ErrorCode::Fail);
+                         error[kDamaged] = true;
+                         callback(false, error);
+                         return;
+                     }
                      callback(true, reply);
                      return;
                  }

@@ -23,6 +23,7 @@
 #include "shell/EventManager.h"
 #include "shell/EventName.h"
 #include "shell/GetSystemLanguageWrapper.h"
+#include "shell/PlayerDataLimits.h"
 #include "shell/SDKCustomEventName.h"
 #include "shell/Tool.h"
 #include "shell/UIName.h"
@@ -124,6 +125,9 @@ void UIManager::Start() {
     if (std::optional<PlayerData> saved =
             Tool::UniversalLoadDataByBF<PlayerData>(DataPath::PlayerDataFilePath())) {
         data.playerData = std::move(*saved);
+        if (PlayerDataLimits::Apply(data.playerData, "the player file")) {
+            SavePlayerData();
+        }
     } else {
         data.playerData = PlayerData{};
         // Asked for the record's sake; no mapping from device languages to the game's exists.

@@ -76,8 +76,10 @@ public:
     using Completion = std::function<void(bool)>;
     using TimeCallback = std::function<void(std::int64_t)>;
     // Logs the record's account in (registering it when it does not exist), logs in on server
-    // "s2" and loads the cloud save; a first login records the server time and uploads the
-    // record. The completion gets true once the cloud load (and a first save) answered.
+    // "s2" and loads the cloud save; a first login (or one whose cloud save cannot be read)
+    // records the server time and uploads the record. A cloud save replaces a new record only,
+    // within the record's limits, keeping this device's purchase, larger coin count and switches.
+    // The completion gets true once the cloud load (and a first save) answered.
     void Login(Completion completion);
     // The chain from the server list on.
     void LoginServer(Completion completion);

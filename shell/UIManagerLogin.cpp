@@ -1,5 +1,6 @@
 // The shell's game-server side: the login chain, server-time queries and reachability probes.
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@
 #include "shell/DataPath.h"
 #include "shell/EventManager.h"
 #include "shell/EventName.h"
+#include "shell/PlayerDataLimits.h"
 #include "shell/SDKCustomEventName.h"
 #include "shell/ShellSettings.h"
 #include "shell/Tool.h"
@@ -45,6 +47,20 @@ std::optional<int> CodeOf(const Network::Reply& reply) {
 // A record that has never passed a level nor logged in holds nothing a cloud save could lose.
 bool IsUntouched(const PlayerData& record) {
     return record.PassHighestLevel == 0 && record.setUpTime == 0;
+}
+
+// The cloud's progress over a new record of this install. What belongs to the install or was
+// bought or earned on it is never dropped: its attribution, a no-ads purchase, the larger coin
+// count, and the music, sound and vibration switches.
+PlayerData TakeOver(const PlayerData& local, PlayerData cloud) {
+    cloud.adid = local.adid;
+    cloud.isOrganic = local.isOrganic;
+    cloud.isVip = cloud.isVip || local.isVip;
+    cloud.CoinsNum = std::max(cloud.CoinsNum, local.CoinsNum);
+    cloud.musicVolum = local.musicVolum;
+    cloud.soundVolum = local.soundVolum;
+    cloud.isVibrate = local.isVibrate;
+    return cloud;
 }
 
 engine::Routine ProbeRoutine(std::string url, int timeout, UIManager::Completion callback) {
@@ -129,19 +145,20 @@ void UIManager::LoadData(Completion completion) {
     Net().LoadData<PlayerData>([self, completion](bool ok, const Network::Reply& reply,
                                                   const std::optional<PlayerData>& cloud) {
         UIManager* manager = self.get();
-        if (manager == nullptr || !ok) {
+        // A save that cannot be read is as good as none: the local record stays, and the first
+        // save below replaces the damaged one.
+        const bool damaged = !ok && reply && engine::Json::GetBool(*reply, Network::kDamaged);
+        if (manager == nullptr || (!ok && !damaged)) {
             Finish(completion, false, "cloud load");
             return;
         }
-        if (reply) {
+        if (ok && reply && cloud) {
             PlayerData& local = DataManager::Instance().playerData;
-            if (cloud && IsUntouched(local) && !IsUntouched(*cloud)) {
-                // A fresh install of a player who has played: take the cloud's progress, but
-                // keep this install's attribution.
-                PlayerData taken = *cloud;
-                taken.adid = local.adid;
-                taken.isOrganic = local.isOrganic;
-                local = std::move(taken);
+            PlayerData checked = *cloud;
+            PlayerDataLimits::Apply(checked, "the cloud save");
+            if (IsUntouched(local) && !IsUntouched(checked)) {
+                // A fresh install of a player who has played: take the cloud's progress.
+                local = TakeOver(local, std::move(checked));
                 SavePlayerData();
                 EventManager::DispatchEvent(EventName::OnPlayerDataChange);
                 LogStep("the cloud save replaces the new local record");
@@ -151,7 +168,8 @@ void UIManager::LoadData(Completion completion) {
             Finish(completion, true, "");
             return;
         }
-        LogStep("no cloud save yet: server time");
+        LogStep(damaged ? "the cloud save is damaged: the local record stays and replaces it; server time"
+                        : "no cloud save yet: server time");
         manager->Net().GetServerTime([self, completion](bool timed, const Network::Reply& time) {
             UIManager* m = self.get();
             if (m == nullptr || !timed || !time) {

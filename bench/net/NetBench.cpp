@@ -82,7 +82,7 @@ void BM_StandinLoad(benchmark::State& state) {
     constexpr int kRequestsEach = 1000;
     const std::string salt = VerumoFW::QovFWSettings::LoadFile(nettest::StandinProcess::FixtureSettings()).value().Key;
     for (auto _ : state) {
-        rig.server.Reset();  // the stand-in keeps every request it records
+        rig.server.Reset();  // each round starts without the records of the last
         rig.server.Reply("/servers.html?act=gameexcel", R"({"code":1,"list":[1,2,3]})");
         const std::int64_t time = Network::RequestTime();
         VerumoFW::Params params{{"time", std::to_string(time)}, {"code", "load"}};

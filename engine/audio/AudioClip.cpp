@@ -121,9 +121,11 @@ std::optional<PlainWav> ReadPlainWav(std::string_view b) {
 
 // SDL reserves what a chunk claims before it finds the file shorter, and then keeps the whole
 // frames there are: a last chunk that claims more bytes than follow is cut to them first, so a
-// few bytes claiming gigabytes cost nothing and read the same.
+// few bytes claiming gigabytes cost nothing and read the same. SDL also reads a file that lacks
+// its RIFF header and starts at "WAVE".
 void ClampLastChunk(std::string& b) {
-    for (std::size_t at = 12; at + 8 <= b.size();) {
+    const std::size_t first = b.starts_with("RIFF") ? 12 : b.starts_with("WAVE") ? 4 : b.size();
+    for (std::size_t at = first; at + 8 <= b.size();) {
         const std::size_t size = ReadU32(b, at + 4);
         const std::size_t body = at + 8;
         if (size > b.size() - body) {

@@ -119,13 +119,36 @@ void Camera::Render() {
     }
 }
 
+void Camera::SetDepth(int d) {
+    depth_ = d;
+    ++choiceVersion_;
+}
+
+void Camera::SetTargetTexture(std::shared_ptr<RenderTexture> target) {
+    target_ = std::move(target);
+    ++choiceVersion_;
+}
+
+Camera::~Camera() {
+    ++choiceVersion_;
+}
+
 Camera* Camera::main() {
+    // A scene search per call made a thousand widgets starting at once quadratic, and only a
+    // camera's own changes can change the answer.
+    static std::uint64_t choice = 0;
+    static Camera* cached = nullptr;
+    if (choice == choiceVersion_) {
+        return cached;
+    }
     Camera* best = nullptr;
     for (Camera* c : Scene::FindObjectsOfType<Camera>()) {
         if (c->isActiveAndEnabled() && !c->target_ && (best == nullptr || c->depth_ < best->depth_)) {
             best = c;
         }
     }
+    choice = choiceVersion_;
+    cached = best;
     return best;
 }
 
@@ -135,7 +158,9 @@ void Camera::Deserialize(const nlohmann::json& fields, TemplateContext& ctx) {
         SetOrthographicSize(size);
     }
     Graphic::ReadColor(fields, "backgroundColor", background_, ctx);
-    ctx.Read(fields, "depth", depth_);
+    if (ctx.Read(fields, "depth", depth_)) {
+        ++choiceVersion_;
+    }
     ctx.Read(fields, "orthographic", orthographic_);
     float fov = fieldOfView_;
     if (ctx.Read(fields, "fieldOfView", fov)) {
@@ -157,7 +182,7 @@ void Camera::Deserialize(const nlohmann::json& fields, TemplateContext& ctx) {
     }
     std::string target;
     if (ctx.Read(fields, "targetTexture", target)) {
-        target_ = RenderTexture::Load(target);
+        SetTargetTexture(RenderTexture::Load(target));
     }
 }
 

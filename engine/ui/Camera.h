@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -28,7 +29,7 @@ public:
     Color backgroundColor() const { return background_; }
     void SetBackgroundColor(Color c) { background_ = c; }
     int depth() const { return depth_; }
-    void SetDepth(int d) { depth_ = d; }
+    void SetDepth(int d);
 
     bool orthographic() const { return orthographic_; }
     void SetOrthographic(bool v) { orthographic_ = v; }
@@ -70,18 +71,26 @@ public:
     // on the layers of the culling mask into it, after clearing it to the background colour
     // with SolidColor.
     const std::shared_ptr<RenderTexture>& targetTexture() const { return target_; }
-    void SetTargetTexture(std::shared_ptr<RenderTexture> target) { target_ = std::move(target); }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> target);
     ClearFlags clearFlags() const { return clearFlags_; }
     void SetClearFlags(ClearFlags f) { clearFlags_ = f; }
     void Render();
 
     // The first active camera without a target (lowest depth first); null when there is none.
+    // Kept until a camera is enabled, disabled or destroyed or changes its depth or target:
+    // widgets ask for it often. Among cameras of one depth it stays the one found first.
     static Camera* main();
 
     // Fields: orthographicSize, backgroundColor, depth, orthographic, fieldOfView,
     // nearClipPlane, farClipPlane, cullingMask, clearFlags (0 solid colour, 1 nothing),
     // targetTexture (a render target asset path, RenderTexture::Load).
     void Deserialize(const nlohmann::json& fields, TemplateContext& ctx) override;
+
+    ~Camera() override;
+
+protected:
+    void OnEnable() override { ++choiceVersion_; }
+    void OnDisable() override { ++choiceVersion_; }
 
 private:
     float orthographicSize_ = 5.0f;
@@ -94,6 +103,9 @@ private:
     int cullingMask_ = Layers::kEverything;
     ClearFlags clearFlags_ = ClearFlags::SolidColor;
     std::shared_ptr<RenderTexture> target_;
+
+    // Moves whenever main() may choose another camera.
+    static inline std::uint64_t choiceVersion_ = 1;
 };
 
 }  // namespace engine

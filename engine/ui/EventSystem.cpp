@@ -70,7 +70,8 @@ const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
     std::vector<RaycastResult> hits;
-    std::vector<CanvasDrawEntry> entries = CanvasWalker::Collect();
+    // Read in place: nothing below changes the hierarchy or the picture.
+    const std::vector<CanvasDrawEntry>& entries = CanvasWalker::Collect();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         Graphic* g = it->graphic;
         if (!g->raycastTarget() || !g->isActiveAndEnabled()) {

@@ -16,7 +16,15 @@ Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) {
 }  // namespace
 
 RectTransform* RectTransform::parentRect() const {
-    return dynamic_cast<RectTransform*>(parent());
+    // Every rect() asks this at each level up to the canvas; the answer can only change with
+    // the hierarchy (parents, replaced transforms, destruction), so the cast is made once per
+    // hierarchy version.
+    const std::uint64_t version = SceneChanges::hierarchyVersion();
+    if (parentCache_.version != version) {
+        parentCache_.rect = dynamic_cast<RectTransform*>(parent());
+        parentCache_.version = version;
+    }
+    return parentCache_.rect;
 }
 
 Rect RectTransform::ParentRectNow() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Rect.h"
@@ -117,6 +118,20 @@ private:
     Vector2 anchorRef_{};
     Vector2 size_{};
     Vector3 lastLocal_{};
+
+    // parentRect() as of one hierarchy version; a copy starts without one (its parent differs).
+    struct ParentCache {
+        ParentCache() = default;
+        ParentCache(const ParentCache&) {}
+        ParentCache& operator=(const ParentCache&) {
+            version = 0;
+            rect = nullptr;
+            return *this;
+        }
+        std::uint64_t version = 0;
+        RectTransform* rect = nullptr;
+    };
+    mutable ParentCache parentCache_;
 };
 
 }  // namespace engine

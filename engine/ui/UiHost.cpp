@@ -113,6 +113,9 @@ void UiHost::CanvasStep() {
     if (FrameLoop::InFrame()) {
         Physics2D::Step();
     }
+    // A parent can only have changed behind a rect transform's back with the hierarchy; the
+    // version is read first, so changes made by the checks themselves are seen next frame.
+    const std::uint64_t hierarchy = SceneChanges::hierarchyVersion();
     for (Canvas* c : CanvasWalker::DrawOrderCanvases()) {
         if (!c->isRootCanvas()) {
             continue;
@@ -123,8 +126,11 @@ void UiHost::CanvasStep() {
         } else {
             c->UpdateRootRect();
         }
-        CheckParents(c->transform());
+        if (parentsChecked_ != hierarchy) {
+            CheckParents(c->transform());
+        }
     }
+    parentsChecked_ = hierarchy;
     CanvasUpdateRegistry::PerformUpdate();
 }
 

@@ -94,6 +94,7 @@ private:
     std::vector<int> systems_;
     bool windowClosed_ = false;
     std::uint64_t drawnPicture_ = 0;  // SceneChanges::pictureVersion() of the last picture drawn
+    std::uint64_t parentsChecked_ = 0;  // hierarchy version whose rect transform parents were checked
     int framesDrawn_ = 0;
 };
 

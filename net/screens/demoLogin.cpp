@@ -115,7 +115,17 @@ void demoLogin::LoginServer(const std::string& uid) {
             demo->GetServer();
         } else if (code == -1) {
             demo->Step("登录失败   value  -1  需要注册");
-            demo->Register(uid);
+            if (!demo->registered_) {
+                demo->Register(uid);
+                return;
+            }
+            // Registered, yet the login still knows no such account: the servers disagree, so
+            // this waits like a failed step instead of going round at once.
+            demo->Retry("Register", [self, uid] {
+                if (demoLogin* d = self.get()) {
+                    d->Register(uid);
+                }
+            });
         } else {
             demo->Step("demoLogin: the account login answered code " + std::to_string(code.value_or(0)) +
                        "; the chain stops");
@@ -132,6 +142,7 @@ void demoLogin::Register(const std::string& uid) {
         }
         const auto code = CodeOf(reply);
         if (ok && (code == 1 || code == -2)) {
+            demo->registered_ = true;
             if (code == -2) {
                 demo->Step("logon Value -1");
             }

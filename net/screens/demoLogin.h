@@ -16,7 +16,8 @@ class Network;
 // Developer demo of the two clients together: the SDK's start and guest login, then the
 // game-server login (registering the account first when needed), the server list and server
 // login on "s4", logging each step. The guest uid is both account name and password. A failed
-// step is tried again after kRetryDelay seconds of game time, at most kMaxRetries times.
+// step is tried again after kRetryDelay seconds of game time, at most kMaxRetries times; so is
+// a registration after a login that finds no account although one was registered.
 class demoLogin : public engine::Component {
 public:
     static constexpr int kMaxRetries = 5;
@@ -64,6 +65,8 @@ private:
     void Retry(const std::string& step, std::function<void()> again);
 
     std::map<std::string, int> retries_;
+    // The account exists (registered now, or the registration found it).
+    bool registered_ = false;
     std::string lastStep_;
 };
 

@@ -1,10 +1,6 @@
 // Runs the game executable headless and checks that it starts, renders and exits cleanly.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,70 +11,9 @@
 
 #include "shell/PlayerData.h"
 #include "shell/Tool.h"
+#include "tests/app/AppProcesses.h"
 
 namespace {
-
-struct AppRun {
-    int status = -1;
-    std::string output;
-};
-
-AppRun RunApp(const std::string& arguments) {
-    AppRun run;
-    const std::string command = std::string(PIPE_PUZZLE_EXE) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        run.output += buffer.data();
-    }
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-// The loopback server stand-in, started on a free port; stopped when it goes out of scope.
-class Standin {
-public:
-    explicit Standin(const std::filesystem::path& root) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            const std::string rootArg = root.string();
-            execl(STANDIN_SERVER_EXE, STANDIN_SERVER_EXE, "--port", "0", "--root", rootArg.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        // The first line of its output is the port it took.
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n') {
-            line += c;
-        }
-        close(out[0]);
-        port_ = std::atoi(line.c_str());
-    }
-    ~Standin() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 class AppSmokeTest : public ::testing::Test {
 protected:
@@ -184,7 +119,7 @@ TEST_F(AppSmokeTest, ASecondLaunchCarriesOnWithTheFirstLaunchsRecord) {
 TEST_F(AppSmokeTest, ServersOptionSendsTheAppStartReportToTheStandIn) {
     ASSERT_FALSE(dir.empty());
     std::filesystem::create_directories(dir / "standin");
-    Standin standin(dir / "standin");
+    StandinServer standin(dir / "standin");
     ASSERT_GT(standin.port(), 0);
     AppRun run = RunApp("--headless --seconds 1.5 --servers 127.0.0.1:" + std::to_string(standin.port()) +
                         " --data-dir " + (dir / "data").string());

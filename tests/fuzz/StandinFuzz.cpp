@@ -116,6 +116,10 @@ Params Pairs(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::SilenceLog();
     static Stand stand;
+    static int served = 0;
+    if (++served % 1000 == 0) {
+        stand.Post("127.0.0.1", "/_standin/reset", "");  // the stand-in keeps every request it was sent
+    }
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::vector<std::string_view> lines = Split(input, '\n');
     lines.resize(std::max<std::size_t>(lines.size(), 4));

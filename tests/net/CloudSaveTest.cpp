@@ -185,20 +185,22 @@ TEST_F(CloudSaveTest, LoadReplies) {
         bool record;
         std::string savepwd;
         int savever;
+        bool damaged;  // marked as a save that cannot be read
     };
+    // A damaged blob still takes the server's version and password: the next save replaces it.
     const Case cases[] = {
-        {R"({"code":-1,"gamedata_pwd":"p"})", true, 0, false, "p", 3},
+        {R"({"code":-1,"gamedata_pwd":"p"})", true, 0, false, "p", 3, false},
         {R"({"code":1,"gamedata_savever":8,"gamedata_pwd":"q","gamedata_data":")" + goodBlob + "\"}", true, 0, true,
-         "q", 8},
-        {R"({"code":-2})", false, ErrorCode::Resubmit, false, "old", 3},
-        {R"({"code":5})", false, ErrorCode::Unknown, false, "old", 3},
+         "q", 8, false},
+        {R"({"code":-2})", false, ErrorCode::Resubmit, false, "old", 3, false},
+        {R"({"code":5})", false, ErrorCode::Unknown, false, "old", 3, false},
         {R"({"code":1,"gamedata_savever":8,"gamedata_pwd":"q","gamedata_data":"AAAA"})", false, ErrorCode::Fail,
-         false, "old", 3},
+         false, "q", 8, true},
         {R"({"code":1,"gamedata_savever":8,"gamedata_pwd":"q","gamedata_data":"***"})", false, ErrorCode::Fail,
-         false, "old", 3},
+         false, "q", 8, true},
         {R"({"code":1,"gamedata_pwd":"q","gamedata_data":")" + goodBlob + "\"}", false, ErrorCode::Fail, false, "old",
-         3},
-        {R"({"code":-1})", false, ErrorCode::Fail, false, "old", 3},
+         3, false},
+        {R"({"code":-1})", false, ErrorCode::Fail, false, "old", 3, false},
     };
     FakeServerLogin();
     for (const Case& c : cases) {
@@ -213,7 +215,34 @@ TEST_F(CloudSaveTest, LoadReplies) {
         EXPECT_EQ(out.record.has_value(), c.record) << c.reply.substr(0, 60);
         EXPECT_EQ(n.userdata.savepwd, c.savepwd) << c.reply.substr(0, 60);
         EXPECT_EQ(n.userdata.savever, c.savever) << c.reply.substr(0, 60);
+        EXPECT_EQ(out.reply && out.reply->value(Network::kDamaged, false), c.damaged) << c.reply.substr(0, 60);
     }
+}
+
+// A save whose reply is lost is sent again with the same version; the server, holding the first
+// copy, refuses the second as stale, naming that version: the save is stored.
+TEST_F(CloudSaveTest, ASaveWhoseReplyWasLostIsReportedSaved) {
+    LogIn(NewName("lost"));
+    ASSERT_TRUE(Load().ok);
+    // Twice in a row: the version counts on from the save the server holds.
+    for (int round = 0; round < 2; ++round) {
+        const std::size_t before = server_->Requests(kSave).size();
+        server_->Fault(kSave, "truncate");  // stored, then half the reply and the connection closed
+        const int version = n.userdata.savever + 1;
+        const Answer saved = Save(Record(version));
+        EXPECT_TRUE(saved.ok) << saved.ErrorCode();
+        const Json requests = server_->Requests(kSave);
+        ASSERT_EQ(requests.size(), before + 2);
+        EXPECT_EQ(requests.back()["query"]["gamedata_savever"], std::to_string(version));
+        const Loaded back = Load();
+        ASSERT_TRUE(back.record.has_value());
+        EXPECT_EQ(back.record->CoinsNum, version);
+    }
+    // The same refusal to a first send is another writer's save of that version: refused.
+    server_->Reply(kSave, R"({"code":-2,"ver":")" + std::to_string(n.userdata.savever + 1) + "\"}", "gamedata_data");
+    const Answer other = Save(Record(9));
+    EXPECT_FALSE(other.ok);
+    EXPECT_EQ(other.ErrorCode(), ErrorCode::Resubmit);
 }
 
 TEST_F(CloudSaveTest, AnotherDevicesLoginRefusesTheFirstDevicesSaves) {

@@ -186,7 +186,8 @@ TEST(AudioClipTest, WavClaimingMoreDataThanItHoldsReadsWhatItHolds) {
     const std::string honest = Wav(8000, 1, 24, std::vector<std::uint8_t>(31, 1));
     std::string lying = honest;
     lying.replace(lying.size() - 35, 4, "\xf0\xff\xff\x7f");  // the data chunk's size field
-    for (const std::string& wav : {honest, lying}) {
+    const std::string headless = lying.substr(8);  // no RIFF header: SDL starts at "WAVE"
+    for (const std::string& wav : {honest, lying, headless}) {
         auto clip = AudioClip::DecodeWav("claims", wav);
         ASSERT_TRUE(clip.ok()) << clip.error();
         EXPECT_EQ(clip.value()->frames(), 10);

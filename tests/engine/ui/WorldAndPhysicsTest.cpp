@@ -43,6 +43,33 @@ TEST_F(WorldTest, CameraConvertsBetweenViewportScreenAndWorld) {
     EXPECT_EQ(Camera::main(), cam);
 }
 
+TEST_F(WorldTest, TheMainCameraFollowsEveryChangeThatCanChooseAnother) {
+    auto* first = GameObject::Create("First")->AddComponent<Camera>();
+    auto* second = GameObject::Create("Second")->AddComponent<Camera>();
+    first->SetDepth(0);
+    second->SetDepth(1);
+    EXPECT_EQ(Camera::main(), first);
+    EXPECT_EQ(Camera::main(), first);  // asked again with nothing changed
+
+    second->SetDepth(-1);
+    EXPECT_EQ(Camera::main(), second) << "depth";
+    second->SetTargetTexture(std::make_shared<RenderTexture>(4, 4));
+    EXPECT_EQ(Camera::main(), first) << "a camera with a target is never the main one";
+    second->SetTargetTexture(nullptr);
+    EXPECT_EQ(Camera::main(), second) << "target removed";
+    second->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), first) << "disabled";
+    second->SetEnabled(true);
+    second->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), first) << "inactive object";
+    second->gameObject()->SetActive(true);
+    EXPECT_EQ(Camera::main(), second) << "active again";
+    Object::DestroyImmediate(second->gameObject());
+    EXPECT_EQ(Camera::main(), first) << "destroyed";
+    Object::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(Camera::main(), nullptr) << "none left";
+}
+
 TEST_F(WorldTest, CameraRendersLinesIntoItsTargetTexture) {
     GameObject* camGo = GameObject::Create("PaintCamera");
     auto* cam = camGo->AddComponent<Camera>();

@@ -1,5 +1,9 @@
 // The home screen: the first-run event, the attribution answer and play.
+#include <cmath>
+
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
+#include "game/board/GameContent.h"
 #include "game/screens/UIHome.h"
 #include "game/screens/UIMain.h"
 #include "shell/UIName.h"
@@ -83,6 +87,59 @@ TEST_F(PlayTest, PlayOpensTheUnlockedLevelAndHidesTheHomeScreen) {
     Record().CoinsNum = 100;
     Tap(Screen<UIMain>(UIName::UIMain), "btnReStart");
     EXPECT_EQ(SdkCalls("Event").back(), R"(Event "CUSTOM" "reset_level_30" "1")");
+}
+
+// A player file whose fields lie out of range: start-up holds them within the limits with one
+// error, and play opens a board that can be passed.
+class SpoiledRecordTest : public ScreensTest {
+protected:
+    std::optional<PlayerData> InitialRecord() override { return spoiled; }
+    PlayerData spoiled;
+};
+
+TEST_F(SpoiledRecordTest, PlayOpensAPlayableBoardWhateverTheFileHolds) {
+    struct Case {
+        const char* what;
+        double unlocked, passed;
+        double level;  // the board's level
+    };
+    const Case cases[] = {
+        {"level -5", -5, 0, 1},
+        {"NaN levels", std::nan(""), std::nan(""), 1},
+        {"passed above unlocked", 5, 40, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        spoiled = PlayerData{};
+        spoiled.UnlockHightestLevel = c.unlocked;
+        spoiled.PassHighestLevel = c.passed;
+        spoiled.curLanguage = 999;
+        SetUp();
+        std::vector<std::string> errors;
+        const int hook = engine::Log::AddHook([&errors](const std::string& text, const std::string&,
+                                                        engine::LogType type) {
+            if (type == engine::LogType::Error) {
+                errors.push_back(text);
+            }
+        });
+        GoToBoard();
+        EXPECT_EQ(Manager().curLevel, c.level);
+        const auto* board = engine::Scene::FindObjectOfType<GameContent>();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->level(), c.level);
+        EXPECT_TRUE(board->isBuilt());
+        EXPECT_FALSE(board->list_pipe.empty());
+        EXPECT_EQ(Record().curLanguage, 1);
+        // Written back as it is used.
+        EXPECT_EQ(Saved().UnlockHightestLevel, c.level);
+        // Passing the board opens the next level.
+        PassLevel();
+        EXPECT_EQ(Record().UnlockHightestLevel, c.level + 1);
+        engine::Log::RemoveHook(hook);
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_EQ(errors[0].rfind("PlayerData from the player file: ", 0), 0u) << errors[0];
+    }
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
 // The home screen's login routine and the shell's game-server login chain, against the server
 // stand-in on loopback and the SDK stand-in.
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Files.h"
 #include "engine/base/Preferences.h"
 #include "engine/http/HttpClient.h"
+#include "game/board/GameContent.h"
 #include "net/Network.h"
 #include "net/ServerConfig.h"
 #include "net/protocol/Protocol.h"
@@ -88,6 +95,16 @@ protected:
         ResetSession();
         standin->ClearCalls();
     }
+    // Replaces the account's cloud save on the stand-in with bytes that are no save file.
+    void DamageCloudSave(const std::string& name) {
+        const std::string path = server_->Root() + "/store/player-" + VerumoFW::Protocol::Md5(name) + ".json";
+        auto text = engine::Files::ReadAll(path);
+        ASSERT_TRUE(text.ok()) << path;
+        nlohmann::json player = nlohmann::json::parse(text.value());
+        ASSERT_TRUE(player["servers"]["s2"].contains("gamedata_data"));
+        player["servers"]["s2"]["gamedata_data"] = "bm90IGEgc2F2ZSBmaWxl";  // "not a save file"
+        std::ofstream(path, std::ios::trunc) << player.dump();
+    }
     int Uploads() { return static_cast<int>(server_->Requests("/data.html?act=save4").size()); }
     bool Sent(const std::string& event) {
         const auto calls = SdkCalls("Event");
@@ -166,6 +183,125 @@ TEST_F(LoginChainTest, CloudSaveReplacesAnUntouchedRecordOnly) {
         TearDown();
         SetUp();
     }
+}
+
+// A take-over never drops what was bought, earned or set on this device.
+TEST_F(LoginChainTest, TakeOverKeepsThePurchaseTheLargerCoinsAndTheDevicesSettings) {
+    struct Case {
+        const char* what;
+        bool localVip, cloudVip;
+        std::int32_t localCoins, cloudCoins;
+        std::int32_t coins;  // after the take-over
+    };
+    const Case cases[] = {
+        {"bought and earned on the device", true, false, 500, 0, 500},
+        {"bought in the cloud, more coins there", false, true, 500, 900, 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartGame();
+        const std::string name = NewName();
+        PlayerData cloud;
+        cloud.PassHighestLevel = 40;
+        cloud.UnlockHightestLevel = 41;
+        cloud.isVip = c.cloudVip;
+        cloud.CoinsNum = c.cloudCoins;
+        cloud.curLanguage = 12;
+        PutCloudSave(name, cloud);
+        Record() = PlayerData{};
+        UseAccount(name);
+        Record().isVip = c.localVip;
+        Record().CoinsNum = c.localCoins;
+        Record().musicVolum = 0;
+        Record().soundVolum = 0.5f;
+        Record().isVibrate = false;
+        EXPECT_EQ(Chain(), std::vector<bool>{true});
+        for (const PlayerData& record : {Record(), Saved()}) {
+            EXPECT_EQ(record.PassHighestLevel, 40);
+            EXPECT_EQ(record.UnlockHightestLevel, 41);
+            EXPECT_EQ(record.curLanguage, 12);
+            EXPECT_TRUE(record.isVip);
+            EXPECT_EQ(record.CoinsNum, c.coins);
+            EXPECT_EQ(record.musicVolum, 0);
+            EXPECT_EQ(record.soundVolum, 0.5f);
+            EXPECT_FALSE(record.isVibrate);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// Whatever a cloud save holds, what is taken is within the limits and the game stays playable.
+TEST_F(LoginChainTest, ACloudSaveOutOfRangeIsTakenWithinTheLimits) {
+    StartGame();
+    const std::string name = NewName();
+    PlayerData cloud;
+    cloud.UnlockHightestLevel = -5;
+    cloud.PassHighestLevel = std::nan("");
+    cloud.curLanguage = 999;
+    cloud.CoinsNum = std::numeric_limits<std::int32_t>::min();
+    PutCloudSave(name, cloud);
+    Record() = PlayerData{};
+    UseAccount(name);
+    std::vector<std::string> errors;
+    const int hook = engine::Log::AddHook([&errors](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Error) {
+            errors.push_back(text);
+        }
+    });
+    EXPECT_EQ(Chain(), std::vector<bool>{true});
+    EXPECT_NE(Record().setUpTime, 0);  // the cloud's record was taken
+    for (const PlayerData& record : {Record(), Saved()}) {
+        EXPECT_EQ(record.UnlockHightestLevel, 1);
+        EXPECT_EQ(record.PassHighestLevel, 0);
+        EXPECT_EQ(record.curLanguage, 1);
+        EXPECT_EQ(record.CoinsNum, 0);
+    }
+    Tap(engine::Scene::FindObjectOfType<UIHome>(), "Bg/PlayBox");
+    const auto* board = engine::Scene::FindObjectOfType<GameContent>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->level(), 1);
+    EXPECT_TRUE(board->isBuilt());
+    engine::Log::RemoveHook(hook);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0].rfind("PlayerData from the cloud save: ", 0), 0u) << errors[0];
+}
+
+// A cloud save that cannot be read does not block the account: the chain goes on as for an
+// account without one, the local record stays, and its first save replaces the damaged one.
+TEST_F(LoginChainTest, ADamagedCloudSaveIsReplacedByTheLocalRecord) {
+    StartGame();
+    const std::string name = NewName();
+    PlayerData cloud;
+    cloud.PassHighestLevel = 40;
+    cloud.UnlockHightestLevel = 41;
+    PutCloudSave(name, cloud);
+    DamageCloudSave(name);
+    const int uploads = Uploads();
+    Record() = PlayerData{};
+    UseAccount(name);
+    Record().CoinsNum = 500;
+    std::vector<std::string> errors;
+    const int hook = engine::Log::AddHook([&errors](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Error) {
+            errors.push_back(text);
+        }
+    });
+    EXPECT_EQ(Chain(), std::vector<bool>{true});
+    engine::Log::RemoveHook(hook);
+    EXPECT_EQ(Record().CoinsNum, 500);
+    EXPECT_EQ(Record().PassHighestLevel, 0);
+    EXPECT_TRUE(Sent("LoginTime"));
+    EXPECT_EQ(Uploads(), uploads + 1);
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "cloud load: the save on the server is damaged; the next save replaces it"});
+    // The next device's login finds this record in the cloud and takes it over.
+    ResetSession();
+    Record() = PlayerData{};
+    UseAccount(name);
+    EXPECT_EQ(Chain(), std::vector<bool>{true});
+    EXPECT_EQ(Record().CoinsNum, 500);
+    EXPECT_EQ(Uploads(), uploads + 1);
 }
 
 TEST_F(LoginChainTest, FailuresEndTheChainWithFalse) {
