@@ -255,6 +255,26 @@ TEST_F(LoginTest, StandinServerLoginStates) {
     EXPECT_EQ(ServerConfig::cur_serverurl, Config::serverUrlFor("s3"));
 }
 
+// A device clock days away from the servers': the refusal of its request time is no answer of
+// the endpoints, so the account login does not read "no such account" (after which the game
+// registers the account anew) and the server login reports Unknown.
+TEST_F(LoginTest, ARefusedRequestTimeIsNoAnswerOfTheEndpoint) {
+    const std::string name = NewName("skew");
+    LogIn(name, "s1");
+    server_->SetClock(Network::GetCurTime() + 3 * 86400);
+    Answer login;
+    n.Login(name, name, Into(login));
+    Await(login);
+    EXPECT_FALSE(login.ok);
+    EXPECT_EQ(login.ErrorCode(), ErrorCode::Fail);
+    Answer serverLogin;
+    n.Login_Server("s2", Into(serverLogin));
+    Await(serverLogin);
+    EXPECT_FALSE(serverLogin.ok);
+    EXPECT_EQ(serverLogin.ErrorCode(), ErrorCode::Unknown);
+    server_->SetClock(0);
+}
+
 TEST_F(LoginTest, ServerCodeFromTheAccountLoginIsCheckedToo) {
     server_->Reply(kLogin, R"({"code":1,"t":"t","sid":"1","scode":"s2.evil","country":"c","continent":"c"})");
     Answer login;

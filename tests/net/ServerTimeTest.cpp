@@ -14,6 +14,7 @@ const std::string kDate = "/api/date.php";
 
 class ServerTimeTest : public nettest::SessionFixture {
 protected:
+    static void SetUpTestSuite() { StartWithoutTimeWindow(); }  // the clock is set to 2026
     Network& n = Network::instance();
 
     Answer Ask() {

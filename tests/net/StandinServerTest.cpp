@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <atomic>
 #include <charconv>
@@ -25,6 +30,7 @@ namespace {
 using nettest::StandinProcess;
 
 constexpr char kSalt[] = "TestSalt-0123456789ab";  // the fixture settings' salt
+constexpr int kTimeRefused = -100;                 // the code of a refused request time (README)
 
 // The request time a client with the fixture settings sends now.
 std::int64_t Now() {
@@ -155,6 +161,19 @@ TEST_F(StandinServerTest, ServesByteRanges) {
     EXPECT_TRUE(head->body.empty());
 }
 
+TEST_F(StandinServerTest, AnEmptyFileSaysItsLengthIsZero) {
+    server_->PutFile("empty.bin", "");
+    auto head = Client().Head("/empty.bin");
+    auto get = Client().Get("/empty.bin");
+    for (const auto* res : {&head, &get}) {
+        ASSERT_TRUE(*res);
+        EXPECT_EQ((*res)->status, 200);
+        EXPECT_EQ((*res)->get_header_value("Content-Length"), "0");
+        EXPECT_EQ((*res)->get_header_value_count("Content-Length"), 1u);
+        EXPECT_TRUE((*res)->body.empty());
+    }
+}
+
 TEST_F(StandinServerTest, ScriptedFaults) {
     const std::string file = nettest::PatternBytes(4000);
     server_->PutFile("f.bin", file);
@@ -229,7 +248,7 @@ TEST_F(StandinServerTest, RequestTimesOutsideTheWindowGetTheSignedRefusal) {
     const Case cases[] = {
         {"now", std::to_string(now), true},
         {"an hour of zone skew", std::to_string(now - 3600), true},
-        {"the time of cacheable requests", "0", true},
+        {"the time of cacheable requests, on an endpoint that is not one", "0", false},
         {"30 days old", std::to_string(now - 30 * 86400), false},
         {"10^8 s ahead", std::to_string(now + 100000000), false},
         {"not a number", "soon", false},
@@ -257,8 +276,63 @@ TEST_F(StandinServerTest, RequestTimesOutsideTheWindowGetTheSignedRefusal) {
         }
         const auto reply = Protocol::CheckReply(res->body, signedFor, false, kSalt);
         ASSERT_TRUE(reply.has_value()) << c.name << ": " << res->body;
-        EXPECT_EQ((*reply)["code"], c.accepted ? 1 : -1) << c.name;
+        EXPECT_EQ((*reply)["code"], c.accepted ? 1 : kTimeRefused) << c.name;
     }
+}
+
+// The time 0 passes on the endpoints whose requests send it, and nowhere else: a recorded
+// request of another endpoint cannot be replayed for the whole window.
+TEST_F(StandinServerTest, TheFixedTimeZeroPassesOnlyOnTheCacheableEndpoints) {
+    const struct {
+        const char* target;
+        bool accepted;
+    } cases[] = {
+        {"/servers.html?act=gameexcel", true},
+        {"/api/level.php?act=getpass", true},
+        {"/api/vade.php?act=log", false},
+        {"/api/date.php", false},
+        {"/user.html?act=login", false},
+        {"/api/level.php?act=getlevel", false},
+    };
+    for (const auto& c : cases) {
+        server_->Reply(c.target, R"({"code":1})");
+        Params params{{"time", "0"}, {"pid", "11"}};
+        const std::string path = c.target;
+        auto res = Post(path + (path.find('?') == std::string::npos ? "?" : "") +
+                        Protocol::SignedQuery(params, nullptr, kSalt));
+        ASSERT_TRUE(res) << c.target;
+        const auto reply = Protocol::CheckReply(res->body, 0, false, kSalt);
+        ASSERT_TRUE(reply.has_value()) << c.target << ": " << res->body;
+        EXPECT_EQ((*reply)["code"], c.accepted ? 1 : kTimeRefused) << c.target;
+    }
+}
+
+// The window is measured from the stand-in's settable clock, not from the machine's.
+TEST_F(StandinServerTest, TheTimeWindowFollowsTheStandinsClock) {
+    constexpr std::int64_t kYear3000 = 32503680000;
+    const std::int64_t offset = Now() - Protocol::CurTime();
+    server_->SetClock(kYear3000);
+    const struct {
+        const char* name;
+        std::int64_t time;
+        bool accepted;
+    } cases[] = {
+        {"the machine's time", Now(), false},
+        {"the stand-in's time", kYear3000 + offset, true},
+        {"an hour before the stand-in's time", kYear3000 + offset - 3600, true},
+        {"two days after the stand-in's time", kYear3000 + offset + 2 * 86400, false},
+    };
+    for (const auto& c : cases) {
+        auto res = Post(SignedLogTarget(c.time));
+        ASSERT_TRUE(res) << c.name;
+        const auto reply = Protocol::CheckReply(res->body, c.time, false, kSalt);
+        ASSERT_TRUE(reply.has_value()) << c.name << ": " << res->body;
+        EXPECT_EQ((*reply)["code"], c.accepted ? 1 : kTimeRefused) << c.name;
+    }
+    server_->SetClock(0);
+    auto real = Post(SignedLogTarget(Now()));
+    ASSERT_TRUE(real);
+    EXPECT_EQ((*Protocol::CheckReply(real->body, Now(), false, kSalt))["code"], 1);
 }
 
 TEST(StandinServerTimeWindow, ZeroTurnsTheCheckOff) {
@@ -326,6 +400,25 @@ TEST_F(StandinServerTest, EndpointsRefuseMethodsOtherThanPost) {
     EXPECT_EQ(unknown->status, 404);
 }
 
+TEST_F(StandinServerTest, ControlAddressesThatChangeSomethingAnswerPostOnly) {
+    ASSERT_TRUE(Post(SignedLogTarget(Now())));
+    for (const char* what : {"reset", "fault", "reply", "clock", "account", "stop"}) {
+        const std::string path = std::string("/_standin/") + what;
+        auto get = Client().Get(path.c_str());
+        auto del = Client().Delete(path.c_str());
+        for (const auto* res : {&get, &del}) {
+            ASSERT_TRUE(*res) << what;
+            EXPECT_EQ((*res)->status, 405) << what;
+            EXPECT_EQ((*res)->get_header_value("Allow"), "POST") << what;
+        }
+    }
+    // Nothing was reset or stopped; reading stays open to GET.
+    EXPECT_EQ(server_->Requests("/api/vade.php?act=log").size(), 1u);
+    auto echo = Client().Get("/_standin/echo");
+    ASSERT_TRUE(echo);
+    EXPECT_EQ(echo->status, 200);
+}
+
 // Many clients at once, each on its own kept-alive connection: every request is answered, none
 // is refused, and every one is recorded in the request log (memory keeps the latest window).
 // (bench/net runs the full 1,000 requests a client.)
@@ -359,6 +452,69 @@ TEST_F(StandinServerTest, ManyClientsAtOnceAreAllAnswered) {
     EXPECT_EQ(good.load(), kClients * kRequestsEach);
     EXPECT_EQ(server_->Requests("/api/vade.php?act=log").size(), standin::StandinServer::kRecordWindow);
     EXPECT_EQ(LogLines() - logged, static_cast<std::size_t>(kClients * kRequestsEach));
+}
+
+// Slow clients: each of 64 connections (as many as the stand-in has workers) sends one byte of
+// its request every 3 s, which no per-read time-out ends. A normal request is still answered
+// soon, and every slow connection is closed once its request has taken the deadline (10 s).
+TEST_F(StandinServerTest, SlowClientsCannotHoldEveryWorker) {
+    constexpr int kSlowClients = 64;
+    using Clock = std::chrono::steady_clock;
+    const auto opened = Clock::now();
+    std::vector<int> slow;
+    for (int i = 0; i < kSlowClients; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(server_->Port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        slow.push_back(fd);
+    }
+    std::vector<double> closedAfter(kSlowClients, -1);  // seconds, once the server closed it
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        const std::string request = "POST /api/vade.php?act=log HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        for (std::size_t sent = 0; !done && sent < request.size(); ++sent) {
+            for (int fd : slow) {
+                ::send(fd, &request[sent], 1, MSG_NOSIGNAL);
+            }
+            for (int i = 0; i < 30 && !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        }
+    });
+    const auto watchClosures = [&] {
+        for (int i = 0; i < kSlowClients; ++i) {
+            char byte = 0;
+            if (closedAfter[i] < 0 && ::recv(slow[i], &byte, 1, MSG_DONTWAIT) == 0) {
+                closedAfter[i] = std::chrono::duration<double>(Clock::now() - opened).count();
+            }
+        }
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // every slow one holds its worker
+
+    httplib::Client client = Client();
+    client.set_read_timeout(8);  // well inside the deadline: the request must not wait for it
+    auto normal = client.Post(SignedLogTarget(Now()).c_str(), "", "application/x-www-form-urlencoded");
+    EXPECT_TRUE(normal && normal->status == 200) << "the normal request waited for the slow ones";
+
+    const auto giveUp = opened + std::chrono::seconds(25);
+    while (Clock::now() < giveUp &&
+           std::any_of(closedAfter.begin(), closedAfter.end(), [](double t) { return t < 0; })) {
+        watchClosures();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    done = true;
+    trickle.join();
+    for (int fd : slow) {
+        ::close(fd);
+    }
+    const auto [first, last] = std::minmax_element(closedAfter.begin(), closedAfter.end());
+    EXPECT_GE(*first, 0) << "a slow client was never cut off";
+    // The few that may wait stay until their request has taken the whole deadline.
+    EXPECT_GE(*last, 9.5);
+    EXPECT_LE(*last, 20);
 }
 
 // Players racing on the same store: every score lands on the board, and a gift code redeemed by

@@ -79,7 +79,8 @@ const Client& SdkClient() {
         "TestSdkSalt-012345678",
         [](Params& p) { return Http::instance().Form_to_Http(p); },
         [](std::string_view text, std::int64_t time) { return Http::Http_to_JsonObject(text, time, false); },
-        "http://sdkserver.verumo.example/api/cfgzsly.php?act=log",
+        // The level-data path: one of the two where the stand-in takes the cached requests' time 0.
+        "http://sdkserver.verumo.example/api/level.php?act=getpass",
         [](const std::string& url, std::int64_t time, std::optional<std::string> key, Network::Callback cb) {
             Http::instance().Post(url, time, 0, std::nullopt, std::move(key), std::move(cb));
         },

@@ -63,6 +63,7 @@ std::function<void(const Result&)> Record(Seen& seen) {
 
 class ServerEndpointsTest : public sdktest::SdkServerFixture {
 protected:
+    static void SetUpTestSuite() { StartWithoutTimeWindow(); }  // the clock is set to 2023
     void SetUp() override {
         SdkServerFixture::SetUp();
         VerumoApp::userdata.uid = "u1";

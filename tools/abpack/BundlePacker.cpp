@@ -33,13 +33,34 @@ engine::Result<engine::ZipWriter> BundlePacker::Collect(const std::filesystem::p
     if (paths.empty()) {
         return R::Failure("no paths to pack");
     }
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::canonical(root, ec);
+    if (ec) {
+        return R::Failure("cannot use --root '" + root.string() + "': " + ec.message());
+    }
     engine::ZipWriter writer;
     for (const auto& path : paths) {
         auto name = EntryName(path);
         if (!name) {
             return R::Failure(name.error());
         }
-        auto bytes = engine::Files::ReadAll((root / path).string());
+        // Links are followed, but only to files inside the tree: a bundle never carries a file
+        // from elsewhere on the machine.
+        const std::filesystem::path file = std::filesystem::canonical(root / path, ec);
+        if (ec) {
+            return R::Failure("'" + path + "': " + ec.message());
+        }
+        const std::filesystem::path inside = file.lexically_relative(base);
+        if (inside.empty() || *inside.begin() == "..") {
+            return R::Failure("'" + path + "' leads outside --root, to '" + file.string() + "'");
+        }
+        // Measured before reading, so an oversized file is refused without being loaded.
+        if (const std::uintmax_t size = std::filesystem::file_size(file, ec);
+            !ec && size > engine::ZipArchive::kMaxEntryBytes) {
+            return R::Failure("'" + path + "' has " + std::to_string(size) + " bytes, more than the limit of " +
+                              std::to_string(engine::ZipArchive::kMaxEntryBytes));
+        }
+        auto bytes = engine::Files::ReadAll(file.string());
         if (!bytes) {
             return R::Failure("'" + path + "': " + bytes.error());
         }

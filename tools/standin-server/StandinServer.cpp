@@ -143,6 +143,13 @@ std::string RecordText(std::string_view bytes) {
     return out;
 }
 
+// The endpoints whose requests carry the fixed time 0: the client caches their replies and checks
+// them, and the cache files, for that time. Everywhere else 0 is a time like any other, so a
+// recorded request cannot be replayed for the whole window.
+bool IsFixedTimeTarget(const std::string& target) {
+    return target == "/servers.html?act=gameexcel" || target == "/api/level.php?act=getpass";
+}
+
 // The body as a record keeps it: whole when short, else its first bytes (cut where a UTF-8
 // sequence starts) with its length and digest, so a record stays small whatever was sent.
 void RecordBody(Json& record, std::string_view body, std::size_t keep) {
@@ -248,7 +255,8 @@ bool ParseRange(const std::string& header, std::uint64_t size, std::uint64_t& fi
 StandinServer::StandinServer(Settings settings)
     : settings_(std::move(settings)),
       server_(std::make_unique<httplib::Server>()),
-      games_(settings_.root, settings_.salt, settings_.loginConstant) {
+      games_(settings_.root, settings_.salt, settings_.loginConstant),
+      slowClients_({std::chrono::seconds(kRequestDeadlineSeconds), std::chrono::seconds(1), kMaxWaitingClients}) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     // Every method reaches Handle, so endpoints can refuse the ones they do not speak.
     server_->Get(".*", handler);
@@ -271,6 +279,11 @@ StandinServer::StandinServer(Settings settings)
     server_->set_read_timeout(kSocketTimeoutSeconds);
     server_->set_write_timeout(kSocketTimeoutSeconds);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // Called once an answer has gone out, its body included: the connection waits for its next
+    // request from here.
+    server_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        slowClients_.Answered(req.remote_port);
+    });
     if (!settings_.root.empty()) {
         // It holds passwords, secrets and save passwords: for the owner alone, even when an
         // older run left it readable to others.
@@ -296,6 +309,7 @@ int StandinServer::Bind(int port) {
     if (bound > 0 && (listenSocket_ < 0 || ::listen(listenSocket_, kListenBacklog) != 0)) {
         return -1;
     }
+    port_ = bound;
     return bound;
 }
 
@@ -320,7 +334,9 @@ const StandinServer::Service* StandinServer::ServiceFor(const httplib::Request& 
 }
 
 void StandinServer::Run() {
+    slowClients_.Start(port_);
     server_->listen_after_bind();
+    slowClients_.Stop();
 }
 
 void StandinServer::Stop() {
@@ -368,13 +384,10 @@ void StandinServer::Record(Json record) {
     }
 }
 
-bool StandinServer::TimeAccepted(const VerumoFW::Params& query) const {
+bool StandinServer::TimeAccepted(const VerumoFW::Params& query, const std::string& target) const {
     const std::string* text = query.Find("time");
     if (text == nullptr) {
         return false;
-    }
-    if (*text == "0") {
-        return true;  // the fixed time of cacheable requests, whose replies are signed for 0
     }
     const auto time = ParseTime(*text);
     if (!time) {
@@ -383,13 +396,11 @@ bool StandinServer::TimeAccepted(const VerumoFW::Params& query) const {
     if (settings_.timeWindow <= 0) {
         return true;
     }
-    std::int64_t now = 0;
-    {
-        // The clock re-reads the time zone (tzset), which must not run on two workers at once.
-        static std::mutex clock;
-        std::lock_guard lock(clock);
-        now = Protocol::CurTime() + settings_.timeOffset;
+    if (*text == "0" && IsFixedTimeTarget(target)) {
+        return true;  // the fixed time of cacheable requests, whose replies are signed for 0
     }
+    // The settable clock, read without a lock: workers check times side by side.
+    const std::int64_t now = Now() + settings_.timeOffset;
     // Compared as a distance that cannot overflow whatever the client sent.
     const std::int64_t distance = *time >= now ? static_cast<std::int64_t>(static_cast<std::uint64_t>(*time) -
                                                                            static_cast<std::uint64_t>(now))
@@ -412,6 +423,13 @@ int StandinServer::ServiceControl(const std::string& what, const Pairs& form, st
 void StandinServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
     const auto form = ParsePairs(req.body);
     const std::string what = req.path.substr(std::string("/_standin/").size());
+    // Reading the records and the echo take any method; everything else changes the stand-in.
+    if (what != "requests" && what != "echo" && req.method != "POST") {
+        res.status = 405;
+        res.set_header("Allow", "POST");
+        res.set_content("control addresses that change the stand-in answer POST only", kTextType);
+        return;
+    }
     if (what == "requests") {
         Json records = Json::array();
         {
@@ -486,6 +504,7 @@ void StandinServer::HandleControl(const httplib::Request& req, httplib::Response
 }
 
 void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) {
+    slowClients_.Arrived(req.remote_port);
     // Ranges are served here, byte-exact; httplib must not cut the answer again.
     const_cast<httplib::Request&>(req).ranges.clear();
     if (req.path.rfind("/_standin/", 0) == 0) {
@@ -603,7 +622,7 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
     const std::string& salt = service != nullptr ? service->salt : settings_.salt;
     const bool signOk = wellFormed && !sign.empty() && Protocol::Signature(signedParams, salt) == sign;
     record["signOk"] = signOk;
-    const bool timeOk = signOk && TimeAccepted(signedParams);
+    const bool timeOk = signOk && TimeAccepted(signedParams, target);
     if (signOk) {
         record["timeOk"] = timeOk;
     }
@@ -614,9 +633,10 @@ void StandinServer::Handle(const httplib::Request& req, httplib::Response& res) 
         return;
     }
     if (!timeOk) {
-        // A stale, replayed or malformed time: the signed refusal of a bad request.
-        Answer(req, res, R"({"code":-1,"error":"request time outside the accepted window"})", signedParams,
-               nullptr, salt);
+        // A stale, replayed or malformed time: signed, with a code no endpoint gives a meaning to, so
+        // a client with a skewed clock does not read it as one of the endpoint's own answers.
+        const Json refusal = {{"code", kTimeRefusedCode}, {"error", "request time outside the accepted window"}};
+        Answer(req, res, refusal.dump(), signedParams, nullptr, salt);
         return;
     }
     // A request that fails before the server sees it changes nothing.
@@ -755,7 +775,12 @@ bool StandinServer::ServeFile(const httplib::Request& req, httplib::Response& re
         return sink.write(buffer.data(), n);
     };
     const char* type = "application/octet-stream";
-    if (kind == "nolength") {
+    if (length == 0 && kind != "nolength") {
+        // An empty body says so: httplib gives a content provider of no bytes no Content-Length,
+        // and a HEAD without one leaves the client without the file's size.
+        res.set_header("Content-Length", "0");
+        res.set_content("", type);
+    } else if (kind == "nolength") {
         res.set_chunked_content_provider(type, write);
     } else {
         res.set_content_provider(static_cast<std::size_t>(length), type,

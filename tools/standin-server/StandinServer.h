@@ -13,6 +13,7 @@
 #include "net/protocol/Json.h"
 #include "net/protocol/Params.h"
 #include "tools/standin-server/GameServers.h"
+#include "tools/standin-server/SlowClientGuard.h"
 
 namespace httplib {
 class Server;
@@ -33,11 +34,13 @@ namespace standin {
 //
 // Like the servers, it refuses what they refuse: endpoints answer POST only (405 otherwise), a
 // wrong signature gets 403, and a `time` that is not a number or lies more than the time window
-// from the stand-in's clock plus the shared offset gets the signed reply {"code":-1,...}. The
-// time "0" of cacheable requests is always accepted. Recorded texts that are not UTF-8 keep
-// their bytes as \xNN escapes (and their backslashes doubled).
+// from the stand-in's clock (the one /_standin/clock sets) plus the shared offset gets the signed
+// reply {"code":-100,...} (kTimeRefusedCode). The time "0" passes only on the two cacheable
+// endpoints that send it (configuration sheets and level data). Recorded texts that are not
+// UTF-8 keep their bytes as \xNN escapes (and their backslashes doubled).
 //
-// Control addresses under /_standin/ (not signed, not recorded):
+// Control addresses under /_standin/ (not signed, not recorded); those that change something
+// answer POST only (405 otherwise):
 //   GET  /_standin/requests                 the latest recorded requests as a JSON array
 //   POST /_standin/reset                    forget requests, faults and scripted replies
 //   POST /_standin/fault   target, kind, [count=1, -1 for always], [ms], [bytes], [status],
@@ -81,6 +84,9 @@ public:
     };
     // Wide enough for the zone skew of the client's clock.
     static constexpr std::int64_t kDefaultTimeWindow = 86400;
+    // The `code` of the signed refusal of a request time outside the window: no endpoint gives it
+    // a meaning (each uses -1 to -4 for its own answers), so the client reports it as Unknown.
+    static constexpr int kTimeRefusedCode = -100;
 
     struct Settings {
         std::string salt;
@@ -98,6 +104,12 @@ public:
     // wait for a second try of their connection request.
     static constexpr int kListenBacklog = 128;
     static constexpr int kSocketTimeoutSeconds = 5;
+    // httplib's time-out is per read: beyond it, a request must arrive whole within this much of
+    // its connection's opening or last answer, and at most kMaxWaitingClients connections may
+    // wait longer than a second for theirs (SlowClientGuard), so that slow clients cannot hold
+    // every worker.
+    static constexpr int kRequestDeadlineSeconds = 10;
+    static constexpr int kMaxWaitingClients = kWorkers / 4;
     // Largest request body taken (413 above).
     static constexpr std::size_t kMaxBodyBytes = 64 * 1024 * 1024;
     // Records kept in memory, as the SDK stand-in keeps its latest calls; the file keeps all.
@@ -150,13 +162,15 @@ private:
     bool TakeFault(const std::string& target, Fault& out);
     // Writes the record to the request log and the window; takes no lock of the server's.
     void Record(VerumoFW::Json record);
-    // Whether a request's `time` passes the window check.
-    bool TimeAccepted(const VerumoFW::Params& query) const;
+    // Whether a request's `time` passes the window check on the endpoint `target`.
+    bool TimeAccepted(const VerumoFW::Params& query, const std::string& target) const;
 
     Settings settings_;
     std::unique_ptr<httplib::Server> server_;
     int listenSocket_ = -1;
+    int port_ = -1;
     GameServers games_;
+    SlowClientGuard slowClients_;
     std::mutex mutex_;
     std::map<std::string, std::deque<Fault>> faults_;
     std::map<std::string, Endpoint> endpoints_;

@@ -27,7 +27,9 @@ using VerumoFW::Network;
 class LoginChainTest : public screenstest::ScreensTest {
 protected:
     static void SetUpTestSuite() {
-        server_ = new nettest::StandinProcess(std::string(TEST_ASSETS_DIR) + "/Settings/QovFWSettings.json");
+        // Any request time: the server-time test sets the stand-in's clock to a fixed date.
+        server_ = new nettest::StandinProcess(std::string(TEST_ASSETS_DIR) + "/Settings/QovFWSettings.json",
+                                              std::vector<std::string>{"--time-window", "0"});
     }
     static void TearDownTestSuite() {
         delete server_;

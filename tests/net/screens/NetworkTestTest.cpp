@@ -367,7 +367,8 @@ TEST_F(NetworkTestTest, ServerButtonsLogTheirTitlesAndReplies) {
         const std::size_t mark = log_.size();
         const std::size_t requests = server_->Requests().size();
         Press(screen->*row.button);
-        RunUntil([&] { return Entries(mark).size() >= row.entries.size(); });
+        // Until the whole row is there: a title is logged at once, its reply whenever it comes.
+        RunUntil([&] { return Entries(mark) == row.entries; });
         RunFrames(10);
         EXPECT_EQ(Entries(mark), row.entries) << row.what << ":\n" << Joined(LinesSince(mark));
         if (!row.withServerTime) {

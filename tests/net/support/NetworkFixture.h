@@ -36,7 +36,7 @@ protected:
             return;
         }
         engine::Resources::SetRoot(NET_TEST_FIXTURES);
-        data_ = std::filesystem::temp_directory_path() /
+        data_ = StandinProcess::ScratchFolder() /
                 ("net-data-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(data_);

@@ -36,12 +36,27 @@ std::string StandinProcess::FixtureSdkSettings() {
 
 StandinProcess::StandinProcess(const std::string& settingsPath) : StandinProcess(settingsPath, std::vector<std::string>{}) {}
 
+std::filesystem::path StandinProcess::ScratchFolder() {
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path memory = "/dev/shm";
+        std::error_code ec;
+        return std::filesystem::is_directory(memory, ec) && ::access(memory.c_str(), W_OK) == 0
+                   ? memory
+                   : std::filesystem::temp_directory_path();
+    }();
+    return folder;
+}
+
+std::string StandinProcess::NewScratchFolder(const std::string& prefix) {
+    std::string pattern = (ScratchFolder() / (prefix + "-XXXXXX")).string();
+    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
 StandinProcess::StandinProcess(const std::string& settingsPath, const std::vector<std::string>& options) {
-    char pattern[] = "/tmp/standin-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+    root_ = NewScratchFolder("standin");
+    if (root_.empty()) {
         return;
     }
-    root_ = pattern;
     Start(settingsPath, options);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,14 @@ public:
     VerumoFW::Json Requests(const std::string& target = "");
     // A file under the server's files folder, served at "/" + name.
     void PutFile(const std::string& name, const std::string& bytes);
+
+    // Where the servers' roots and the clients' data folders go: a memory file system when the
+    // machine has one, else the temporary folder. The store and the client flush what they write,
+    // and a busy disk can hold a flush past the fixture's 1 s time-out: the client then sends the
+    // request again, and a repeated registration, save or server login is answered differently.
+    static std::filesystem::path ScratchFolder();
+    // A new folder in ScratchFolder(), or empty when none could be made; the caller removes it.
+    static std::string NewScratchFolder(const std::string& prefix);
 
     // The fixture settings of the net tests (time-out 1 s, a test salt).
     static std::string FixtureSettings();

@@ -12,6 +12,11 @@ template <class Suite>
 class StandinSuite : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server_ = new StandinProcess(StandinProcess::FixtureSettings()); }
+    // For a suite that sets the stand-in's clock to fixed dates, which the client's clock does not
+    // follow: its server takes every request time (`static void SetUpTestSuite()` calls this).
+    static void StartWithoutTimeWindow() {
+        server_ = new StandinProcess(StandinProcess::FixtureSettings(), std::vector<std::string>{"--time-window", "0"});
+    }
     static void TearDownTestSuite() {
         delete server_;
         server_ = nullptr;

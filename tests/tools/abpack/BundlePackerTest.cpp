@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+
 #include "engine/base/Files.h"
 #include "engine/bundle/ZipArchive.h"
 #include "tests/engine/base/TempDir.h"
@@ -73,7 +76,11 @@ TEST_F(Packing, SameFilesGiveSameBytesWhateverTheOrderOrFileTimes) {
 TEST_F(Packing, ARefusedPathLeavesTheOldBundleAlone) {
     const std::string out = out_.File("keep.ab");
     const std::string before = Pack({"assets/Panel.json"}, out);
+    // A link out of the tree, to a file beside the bundle.
+    ASSERT_TRUE(engine::Files::WriteAtomic(out_.File("private.txt"), "not for the bundle"));
+    std::filesystem::create_symlink(out_.File("private.txt"), root_.File("assets/Link.png"));
     const std::vector<std::string> refused[] = {
+        {"assets/Icons/Star.png", "assets/Link.png"},
         {"assets/Icons/Star.png", "assets/icons/star.png"},  // one entry twice
         {"assets/Icons/Star.png", "../outside.png"},
         {"assets/Icons/Star.png", root_.File("assets/Panel.json")},  // absolute
@@ -84,7 +91,39 @@ TEST_F(Packing, ARefusedPathLeavesTheOldBundleAlone) {
         EXPECT_FALSE(BundlePacker::Pack(out, root_.path(), paths)) << (paths.empty() ? "none" : paths.back());
         EXPECT_EQ(engine::Files::ReadAll(out).value(), before);
     }
-    EXPECT_EQ(out_.Names(), std::vector<std::string>{"keep.ab"});
+    EXPECT_EQ(out_.Names(), (std::vector<std::string>{"keep.ab", "private.txt"}));
+}
+
+TEST_F(Packing, LinksInsideTheTreeArePackedUnderTheirOwnName) {
+    std::filesystem::create_symlink("Icons/Moon.png", root_.File("assets/Alias.png"));
+    Pack({"assets/Alias.png"}, out_.File("alias.ab"));
+    auto bundle = engine::ZipArchive::OpenFile(out_.File("alias.ab"));
+    ASSERT_TRUE(bundle) << bundle.error();
+    EXPECT_EQ(bundle.value()->Read("assets/alias.png").value(), "moon");
+}
+
+// Bytes this process has read from files so far.
+std::uint64_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return 0;
+}
+
+TEST_F(Packing, AFileOverTheLimitIsRefusedBeforeItIsRead) {
+    const std::string big = root_.File("assets/Big.png");
+    { std::ofstream{big}; }
+    std::filesystem::resize_file(big, engine::ZipArchive::kMaxEntryBytes + 1);  // sparse: no disk used
+    const std::uint64_t before = BytesRead();
+    auto packed = BundlePacker::Pack(out_.File("big.ab"), root_.path(), {"assets/Big.png"});
+    EXPECT_FALSE(packed);
+    EXPECT_LT(BytesRead() - before, std::uint64_t{1} << 20);
+    EXPECT_TRUE(out_.Names().empty());
 }
 
 }  // namespace
