@@ -1,10 +1,11 @@
-// Fuzz target: pictures, through the texture's own decode paths (at once, and deferred to the
-// first read of the pixels). Any bytes decode or are refused with an error, in time in
+// Fuzz target: pictures, through the texture's own decode paths (at once, deferred to the
+// first read of the pixels, and deferred straight into an upload buffer as the renderer does). Any bytes decode or are refused with an error, in time in
 // proportion to their size and in memory bounded by the size limit.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -21,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t expected = static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4;
         if (t.pixels().size() != expected) {
             std::abort();  // a deferred texture always has the pixels its header promised
+        }
+    }
+    if (auto upload = engine::Texture::DecodeWhenNeeded(bytes, "fuzz.png")) {
+        const engine::Texture& t = *upload.value();
+        const std::size_t pitch = static_cast<std::size_t>(t.width()) * 4 + 4;  // padded rows
+        std::vector<std::uint8_t> buffer(pitch * static_cast<std::size_t>(t.height()));
+        t.CopyPixelsTo(buffer.data(), pitch, engine::Png::ChannelOrder::Bgra);
+        if (t.pixelsHeld()) {
+            std::abort();  // an upload straight from the bytes keeps no pixels of its own
         }
     }
     return 0;
