@@ -49,8 +49,18 @@ engine::Result<AppOptions> AppOptions::Parse(const std::vector<std::string>& arg
                                              const std::string& defaultAssets) {
     AppOptions options;
     options.assetsDir = defaultAssets;
+    // Each of these picks what the run shows: a second one would silently win or be ignored.
+    std::string startChoice;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--scene" || arg == "--gallery" || arg == "--gallery-page" || arg == "--gallery-list") {
+            if (!startChoice.empty()) {
+                return engine::Result<AppOptions>::Failure(
+                    "only one of --scene, --gallery, --gallery-page and --gallery-list may be given, not " +
+                    (startChoice == arg ? arg + " twice" : startChoice + " and " + arg));
+            }
+            startChoice = arg;
+        }
         auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= args.size()) {
                 return std::nullopt;

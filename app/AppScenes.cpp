@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Camera.h"
 #include "game/editor/EditorComponents.h"
-#include "net/screens/NetScreens.h"
+#include "app/devscreens/NetScreens.h"
 #include "sdk/DemoVerumo.h"
 
 namespace {

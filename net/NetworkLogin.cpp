@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/base/Application.h"
+#include "engine/base/Calendar.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "net/Config.h"
@@ -279,7 +280,11 @@ void Network::GetServerTime(Callback callback) {
         const std::optional<std::int64_t> wend = engine::Json::FindInt64(*reply, "wend");
         const bool hasMonth = reply->contains("mend");
         const std::optional<std::int64_t> mend = engine::Json::FindInt64(*reply, "mend");
-        if (!systime || !dend || !wend || (hasMonth && !mend)) {
+        // A time outside the calendar is as bad as a missing one (and the previous ends,
+        // a day and a week before, would overflow at the ends of the 64-bit range).
+        using engine::Calendar;
+        if (!Calendar::Holds(systime) || !Calendar::Holds(dend) || !Calendar::Holds(wend) ||
+            (hasMonth && !Calendar::Holds(mend))) {
             callback(false, Error(ErrorCode::Fail));
             return;
         }

@@ -1,6 +1,7 @@
 #include "net/QovFW.h"
 
 #include "engine/base/Application.h"
+#include "engine/base/Saturating.h"
 #include "engine/core/Time.h"
 #include "net/Config.h"
 #include "net/Network.h"
@@ -22,7 +23,8 @@ void QovFW::Update() {
     lastdelta += engine::Time::deltaTime();
     if (lastdelta >= 1.0f) {
         lastdelta -= 1.0f;
-        Network::instance().cursertime += 1;
+        std::int64_t& clock = Network::instance().cursertime;
+        clock = engine::SaturatingAdd<std::int64_t>(clock, 1);
     }
 }
 

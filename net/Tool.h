@@ -14,7 +14,7 @@
 #include "engine/base/BinaryFormatter.h"
 #include "engine/base/Files.h"
 #include "engine/base/Result.h"
-#include "shell/SerializableList.h"
+#include "engine/base/SerializableList.h"
 
 namespace VerumoFW {
 

@@ -1,6 +1,8 @@
 #include "sdk/Http.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "engine/base/Application.h"
@@ -17,17 +19,18 @@
 namespace VerumoSDK {
 namespace {
 
-// The salt, with one error the first time it is found empty (requests are then signed without
-// it, which no deployed server accepts). The salt itself is never logged.
+// The salt, with one error each time it is found empty after it was set or at the first use
+// (requests are then signed without it, which no deployed server accepts). The salt itself is
+// never logged.
 std::string Salt() {
     std::string key = Config::Key();
     static bool reported = false;
     if (key.empty() && !reported) {
-        reported = true;
         engine::Log::Error(
             "SDK server client: the signing salt (VerumoSettings andAdjustToken) is empty; requests are "
             "signed without it");
     }
+    reported = key.empty();
     return key;
 }
 
@@ -80,7 +83,24 @@ std::unique_ptr<QovSDK> Http::FW() {
 }
 
 int Http::Timeout() {
-    return VerumoSettings::Instance().网络模块默认超时秒数;
+    using Range = VerumoFW::QovFWSettings;
+    // The HTTP client reads 0 as "no limit at all": a value outside the range of the
+    // framework's time-out gives way to the default, with one error while it stays.
+    const int seconds = VerumoSettings::Instance().网络模块默认超时秒数;
+    static std::optional<int> reported;
+    if (seconds >= Range::kMinTimeoutSeconds && seconds <= Range::kMaxTimeoutSeconds) {
+        reported.reset();
+        return seconds;
+    }
+    static const int fallback = VerumoSettings().网络模块默认超时秒数;
+    if (reported != seconds) {
+        reported = seconds;
+        engine::Log::Error("SDK server client: VerumoSettings 网络模块默认超时秒数 is " + std::to_string(seconds) +
+                           "; it must be " + std::to_string(Range::kMinTimeoutSeconds) + " to " +
+                           std::to_string(Range::kMaxTimeoutSeconds) + " seconds, " +
+                           std::to_string(fallback) + " are used");
+    }
+    return fallback;
 }
 
 std::string Http::md5(std::string_view text) {

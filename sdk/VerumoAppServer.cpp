@@ -1,9 +1,11 @@
 // The SDK server endpoints of VerumoApp: server time, the three leaderboard calls and feedback.
 
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/base/Application.h"
+#include "engine/base/Calendar.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/Routine.h"
@@ -95,10 +97,31 @@ void ReportBoard(const char* call, const VerumoApp::PMCallback& callback, bool o
     Report(call, callback, data);
 }
 
-bool ReadClock(const VerumoFW::Json& reply, const char* key, std::int64_t& out) {
-    const auto value = engine::Json::FindInt64(reply, key);
-    out = value.value_or(0);
-    return value.has_value();
+// The clock fields of a server-time reply; the month end is optional (one that cannot be read
+// is passed over).
+struct Clock {
+    std::int64_t systime = 0;
+    std::int64_t dend = 0;
+    std::int64_t wend = 0;
+    std::optional<std::int64_t> mend;
+};
+
+// False when a required field is missing or any field lies outside the calendar: from its ends
+// the previous day and week ends, a day and a week before, could not be counted.
+bool ReadClock(const VerumoFW::Json& reply, Clock& clock) {
+    const auto systime = engine::Json::FindInt64(reply, "systime");
+    const auto dend = engine::Json::FindInt64(reply, "dend");
+    const auto wend = engine::Json::FindInt64(reply, "wend");
+    clock.mend = engine::Json::FindInt64(reply, "mend");
+    using engine::Calendar;
+    if (!Calendar::Holds(systime) || !Calendar::Holds(dend) || !Calendar::Holds(wend) ||
+        (clock.mend && !Calendar::Holds(clock.mend))) {
+        return false;
+    }
+    clock.systime = *systime;
+    clock.dend = *dend;
+    clock.wend = *wend;
+    return true;
 }
 
 }  // namespace
@@ -109,27 +132,24 @@ void VerumoApp::GetServerTime(DateCallback callback) {
     params.Add("time", std::to_string(time)).Add("uid", userdata.uid).Add("pkg", engine::Application::identifier());
     Send(Config::getdate(), time, params, kTimeRetries, std::nullopt,
          [callback = std::move(callback)](bool ok, const Reply& reply) {
-             std::int64_t systime = 0;
-             std::int64_t dend = 0;
-             std::int64_t wend = 0;
-             // A verified reply that lacks one of the three is a failed exchange too: the clock
-             // stays as it is.
-             if (!ok || !reply || !ReadClock(*reply, "systime", systime) || !ReadClock(*reply, "dend", dend) ||
-                 !ReadClock(*reply, "wend", wend)) {
+             Clock clock;
+             // A verified reply that lacks one of the three, or holds a time outside the
+             // calendar, is a failed exchange too: the clock stays as it is.
+             if (!ok || !reply || !ReadClock(*reply, clock)) {
                  Report("GetServerTime", callback, Failed<DateResult>(-1, kNetworkError));
                  return;
              }
-             cursertime = systime;
-             if (dend != day_end) {
-                 day_end = dend;
-                 day_end_last = dend - 86400;
+             cursertime = clock.systime;
+             if (clock.dend != day_end) {
+                 day_end = clock.dend;
+                 day_end_last = clock.dend - 86400;
              }
-             if (wend != week_end) {
-                 week_end = wend;
-                 week_end_last = wend - 604800;
+             if (clock.wend != week_end) {
+                 week_end = clock.wend;
+                 week_end_last = clock.wend - 604800;
              }
-             if (const auto mend = engine::Json::FindInt64(*reply, "mend"); mend && *mend != month_end) {
-                 month_end = *mend;
+             if (clock.mend && *clock.mend != month_end) {
+                 month_end = *clock.mend;
              }
              DateResult result;
              result.cursertime = cursertime;

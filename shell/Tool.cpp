@@ -11,6 +11,7 @@
 #pragma GCC diagnostic pop
 #include <stdexcept>
 
+#include "engine/base/Calendar.h"
 #include "engine/base/Utf8.h"
 #include "shell/NumberText.h"
 #include "shell/UnicodeText.h"
@@ -19,8 +20,8 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::int64_t kMinDateSeconds = -62135596800;  // 0001-01-01 00:00:00
-constexpr std::int64_t kMaxDateSeconds = 253402300799;  // 9999-12-31 23:59:59
+constexpr std::int64_t kMinDateSeconds = engine::Calendar::kFirstSecond;
+constexpr std::int64_t kMaxDateSeconds = engine::Calendar::kLastSecond;
 
 // The regex engine recurses once or more per character matched and overflows the stack after a
 // few thousand; texts up to this many code points stay well below that for ordinary patterns.

@@ -34,11 +34,12 @@ ImageWithHole::ImageWithHole(const ImageWithHole& other)
 void ImageWithHole::OnPopulateMesh(engine::VertexHelper& vh) {
     engine::UVRect outer;
     engine::UVRect inner;
-    // This toolkit's sprites carry no padding.
-    const engine::SpriteBorder padding;
+    engine::SpriteBorder padding;
+    // The texture stops and padding are the assigned sprite's even while an override is shown.
     if (const auto& assigned = sprite()) {
         outer = assigned->OuterUV();
         inner = assigned->InnerUV();
+        padding = assigned->padding();
     }
     const engine::Rect r = GetPixelAdjustedRect();
     float ppu = pixelsPerUnit();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,12 @@ Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smo
 }
 
 constexpr float kSmallestFloat = 1.401298464324817e-45f;
+
+std::string NumberText(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
 
 }  // namespace
 
@@ -177,13 +184,91 @@ void ScrollView::SetVerticalScrollbarVisibility(ScrollbarVisibility v) {
 }
 
 void ScrollView::SetHorizontalScrollbarSpacing(float v) {
-    m_HorizontalScrollbarSpacing = v;
-    SetDirty();
+    if (Finite("m_HorizontalScrollbarSpacing", v)) {
+        m_HorizontalScrollbarSpacing = v;
+        SetDirty();
+    }
 }
 
 void ScrollView::SetVerticalScrollbarSpacing(float v) {
-    m_VerticalScrollbarSpacing = v;
-    SetDirty();
+    if (Finite("m_VerticalScrollbarSpacing", v)) {
+        m_VerticalScrollbarSpacing = v;
+        SetDirty();
+    }
+}
+
+void ScrollView::SetElasticity(float v) {
+    if (Finite("m_Elasticity", v)) {
+        m_Elasticity = v;
+    }
+}
+
+void ScrollView::SetDecelerationRate(float v) {
+    if (const std::optional<float> held = Held("m_DecelerationRate", v, 0.0f, 1.0f)) {
+        m_DecelerationRate = *held;
+    }
+}
+
+void ScrollView::SetScrollSensitivity(float v) {
+    if (Finite("m_ScrollSensitivity", v)) {
+        m_ScrollSensitivity = v;
+    }
+}
+
+void ScrollView::SetItemSize(Vector2 v) {
+    if (Finite("m_ItemSize.x", v.x) && Finite("m_ItemSize.y", v.y)) {
+        m_ItemSize = v;
+    }
+}
+
+void ScrollView::SetSpace(Vector2 v) {
+    if (Finite("m_Space.x", v.x) && Finite("m_Space.y", v.y)) {
+        m_Space = v;
+    }
+}
+
+void ScrollView::SetAttachSnap(AttachSnap v) {
+    if (!Finite("m_AttachSnap.VelocityThreshold", v.VelocityThreshold)) {
+        v.VelocityThreshold = m_AttachSnap.VelocityThreshold;
+    }
+    v.Duration = Held("m_AttachSnap.Duration", v.Duration, 0.0f, kMaxDuration).value_or(m_AttachSnap.Duration);
+    m_AttachSnap = v;
+}
+
+void ScrollView::SetScaleAnimation(engine::AnimationCurve v) {
+    if (v.length() == 0) {
+        engine::Log::Warning("ScrollView " + name() + ": m_ScaleAnimation has no keys; the items are not scaled");
+    }
+    m_ScaleAnimation = std::move(v);
+}
+
+void ScrollView::SetVelocity(Vector2 v) {
+    if (Finite("velocity.x", v.x) && Finite("velocity.y", v.y)) {
+        m_Velocity = v;
+    }
+}
+
+bool ScrollView::Finite(const char* setting, float value) const {
+    if (std::isfinite(value)) {
+        return true;
+    }
+    engine::Log::Warning("ScrollView " + name() + ": " + setting + " " + NumberText(value) +
+                         " is not a finite number and is refused");
+    return false;
+}
+
+std::optional<float> ScrollView::Held(const char* setting, float value, float min, float max) const {
+    if (std::isnan(value)) {
+        engine::Log::Warning("ScrollView " + name() + ": " + setting + " nan is not a number and is refused");
+        return std::nullopt;
+    }
+    const float held = std::clamp(value, min, max);
+    if (held != value) {
+        engine::Log::Warning("ScrollView " + name() + ": " + setting + " " + NumberText(value) +
+                             " lies outside " + NumberText(min) + ".." + NumberText(max) + " and is taken as " +
+                             NumberText(held));
+    }
+    return held;
 }
 
 RectTransform* ScrollView::rectTransform() {
@@ -365,6 +450,20 @@ float ScrollView::RubberDelta(float overStretching, float viewSize) {
     return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * sign;
 }
 
+void ScrollView::RecoverPosition() {
+    RectTransform* content = m_Content.get();
+    const Vector2 now = content != nullptr ? content->anchoredPosition() : Vector2{};
+    if (std::isfinite(now.x) && std::isfinite(now.y)) {
+        return;
+    }
+    engine::Log::Warning("ScrollView " + name() + ": the content position (" + NumberText(now.x) + ", " +
+                         NumberText(now.y) + ") is not a finite number; it goes back to the start");
+    content->SetAnchoredPosition({std::isfinite(now.x) ? now.x : 0.0f, std::isfinite(now.y) ? now.y : 0.0f});
+    m_Velocity = {};
+    autoScrollState.Enable = false;
+    UpdateBounds();
+}
+
 void ScrollView::UpdatePrevData() {
     RectTransform* content = m_Content.get();
     m_PrevPosition = content != nullptr ? content->anchoredPosition() : Vector2{};
@@ -460,6 +559,7 @@ void ScrollView::LateUpdate() {
         return;
     }
     EnsureLayoutHasRebuilt();
+    RecoverPosition();
     UpdateScrollbarVisibility();
     UpdateBounds();
     const float dt = engine::Time::unscaledDeltaTime();
@@ -556,6 +656,9 @@ void ScrollView::SetVerticalNormalizedPosition(float value) {
 }
 
 void ScrollView::SetNormalizedPosition(float value, int axis) {
+    if (!Finite(axis == 0 ? "horizontalNormalizedPosition" : "verticalNormalizedPosition", value)) {
+        return;
+    }
     EnsureLayoutHasRebuilt();
     UpdateBounds();
     RectTransform* content = m_Content.get();
@@ -759,6 +862,17 @@ bool ScrollView::ItemSettingsUsable() const {
     return m_FixedCount > 0 && cell > 0.0f && std::isfinite(cell);
 }
 
+std::uint32_t ScrollView::MaxNumItems() const {
+    // lines × cell − space + both margins ≤ the longest content.
+    const bool vertical = m_MotionType == MotionType::Vertical;
+    const double margins = vertical ? static_cast<double>(m_Margin.top) + m_Margin.bottom
+                                    : static_cast<double>(m_Margin.left) + m_Margin.right;
+    const double space = Axis(m_Space, vertical ? 1 : 0);
+    const double lines = std::floor((kMaxContentLength + space - margins) / GetCellSize(-1));
+    const double most = std::max(0.0, lines) * m_FixedCount;
+    return static_cast<std::uint32_t>(std::min(most, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+}
+
 std::int32_t ScrollView::GetLoopIndex(float offset) const {
     const RectTransform* content = m_Content.get();
     if (content == nullptr) {
@@ -819,11 +933,10 @@ void ScrollView::GrowPool(std::uint32_t target) {
 }
 
 void ScrollView::SetPrefab(RectTransform* rt) {
-    while (!m_VirtualItems.empty()) {
-        ItemInfo first = m_VirtualItems.front();
-        m_VirtualItems.erase(m_VirtualItems.begin());
-        first.Destroy();
+    for (ItemInfo& item : m_VirtualItems) {
+        item.Destroy();
     }
+    m_VirtualItems.clear();
     m_Prefab = engine::Ref<RectTransform>(rt);
     m_ItemSize = {};
     if (rt != nullptr) {
@@ -843,6 +956,12 @@ void ScrollView::SetNumItems(std::uint32_t num) {
         engine::Log::Error("ScrollView " + name() +
                            ": m_FixedCount must be at least 1 and the cell along the scroll axis above 0");
         return;
+    }
+    if (const std::uint32_t most = MaxNumItems(); m_NumItems > most) {
+        engine::Log::Warning("ScrollView " + name() + ": " + std::to_string(m_NumItems) + " entries are more than the " +
+                             std::to_string(most) + " that fit in a content of " +
+                             NumberText(kMaxContentLength) + " units; the list holds " + std::to_string(most));
+        m_NumItems = most;
     }
     const std::uint32_t n = m_NumItems;
     const auto maxInit = static_cast<std::uint32_t>(std::max(0, m_MaxInit));
@@ -869,6 +988,10 @@ void ScrollView::SetNumItems(std::uint32_t num) {
     size.y = std::max(0.0f, size.y);
     content->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x);
     content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
+    // The content's size decides which bars show and so the viewport's room: lay them out again.
+    if (m_HSliderExpand || m_VSliderExpand) {
+        SetDirty();
+    }
     UpdatePosition(true);
 }
 
@@ -1056,9 +1179,13 @@ Vector2 ScrollView::CalculateClosestPosition(std::int32_t target) {
 }
 
 void ScrollView::ScrollTo(std::int32_t index, float duration) {
+    const std::optional<float> held = Held("ScrollTo duration", duration, 0.0f, kMaxDuration);
+    if (!held) {
+        return;
+    }
     m_Velocity = {};
     autoScrollState.Enable = true;
-    autoScrollState.Duration = duration;
+    autoScrollState.Duration = *held;
     autoScrollState.StartTime = engine::Time::unscaledTime();
     autoScrollState.EndScrollPosition = ItemSettingsUsable() ? CalculateClosestPosition(index) : Vector2{};
 }
@@ -1084,6 +1211,9 @@ void ScrollView::ApplyScaleCurve() {
     RectTransform* viewport = m_ViewPort.get();
     if (!(view > 0.0f) || viewport == nullptr) {
         return;  // no distance can be measured against a view of no size
+    }
+    if (m_ScaleAnimation.length() == 0) {
+        return;  // warned when set
     }
     for (ItemInfo& item : m_VirtualItems) {
         RectTransform* t = item.transform.get();
@@ -1135,10 +1265,18 @@ void ScrollView::Deserialize(const nlohmann::json& fields, engine::TemplateConte
     m_NumItems = std::min<std::uint32_t>(m_NumItems, std::numeric_limits<std::int32_t>::max());
     ReadEnum(ctx, fields, "m_MotionType", m_MotionType, 1);
     ReadEnum(ctx, fields, "m_MovementType", m_MovementType, 2);
-    ctx.Read(fields, "m_Elasticity", m_Elasticity);
+    // The number settings go through their setters, which refuse or hold a bad value.
+    float number = 0.0f;
+    if (ctx.Read(fields, "m_Elasticity", number)) {
+        SetElasticity(number);
+    }
     ctx.Read(fields, "m_Inertia", m_Inertia);
-    ctx.Read(fields, "m_DecelerationRate", m_DecelerationRate);
-    ctx.Read(fields, "m_ScrollSensitivity", m_ScrollSensitivity);
+    if (ctx.Read(fields, "m_DecelerationRate", number)) {
+        SetDecelerationRate(number);
+    }
+    if (ctx.Read(fields, "m_ScrollSensitivity", number)) {
+        SetScrollSensitivity(number);
+    }
     if (auto it = fields.find("m_Margin"); it != fields.end()) {
         if (it->is_object()) {
             ctx.Read(*it, "left", m_Margin.left);
@@ -1150,29 +1288,45 @@ void ScrollView::Deserialize(const nlohmann::json& fields, engine::TemplateConte
         }
     }
     ReadCount(ctx, fields, "m_FixedCount", m_FixedCount);
-    ctx.Read(fields, "m_ItemSize", m_ItemSize);
-    ctx.Read(fields, "m_Space", m_Space);
+    Vector2 pair;
+    if (ctx.Read(fields, "m_ItemSize", pair)) {
+        SetItemSize(pair);
+    }
+    if (ctx.Read(fields, "m_Space", pair)) {
+        SetSpace(pair);
+    }
     ctx.Read(fields, "m_Loop", m_Loop);
     ctx.Read(fields, "m_AutoAttach", m_AutoAttach);
     if (auto it = fields.find("m_AttachSnap"); it != fields.end()) {
         if (it->is_object()) {
-            ctx.Read(*it, "VelocityThreshold", m_AttachSnap.VelocityThreshold);
-            ctx.Read(*it, "Duration", m_AttachSnap.Duration);
+            AttachSnap snap = m_AttachSnap;
+            ctx.Read(*it, "VelocityThreshold", snap.VelocityThreshold);
+            ctx.Read(*it, "Duration", snap.Duration);
+            SetAttachSnap(snap);
         } else {
             engine::Log::Error(ctx.sourceName() + ": m_AttachSnap needs {VelocityThreshold, Duration}");
         }
     }
     ctx.Read(fields, "m_ScaleCurve", m_ScaleCurve);
-    if (auto it = fields.find("m_ScaleAnimation"); it != fields.end() &&
-                                                    !engine::AnimationCurve::FromJson(*it, m_ScaleAnimation)) {
-        engine::Log::Error(ctx.sourceName() + ": m_ScaleAnimation needs a list of keys [time, value(, in, out)]");
+    if (auto it = fields.find("m_ScaleAnimation"); it != fields.end()) {
+        engine::AnimationCurve curve;
+        if (engine::AnimationCurve::FromJson(*it, curve)) {
+            SetScaleAnimation(std::move(curve));
+        } else {
+            engine::Log::Error(ctx.sourceName() +
+                               ": m_ScaleAnimation needs a list of keys [time, value(, in, out)]");
+        }
     }
     ctx.ReadRef(fields, "m_HorizontalScrollbar", m_HorizontalScrollbar);
     ctx.ReadRef(fields, "m_VerticalScrollbar", m_VerticalScrollbar);
     ReadEnum(ctx, fields, "m_HorizontalScrollbarVisibility", m_HorizontalScrollbarVisibility, 2);
     ReadEnum(ctx, fields, "m_VerticalScrollbarVisibility", m_VerticalScrollbarVisibility, 2);
-    ctx.Read(fields, "m_HorizontalScrollbarSpacing", m_HorizontalScrollbarSpacing);
-    ctx.Read(fields, "m_VerticalScrollbarSpacing", m_VerticalScrollbarSpacing);
+    if (ctx.Read(fields, "m_HorizontalScrollbarSpacing", number) && Finite("m_HorizontalScrollbarSpacing", number)) {
+        m_HorizontalScrollbarSpacing = number;
+    }
+    if (ctx.Read(fields, "m_VerticalScrollbarSpacing", number) && Finite("m_VerticalScrollbarSpacing", number)) {
+        m_VerticalScrollbarSpacing = number;
+    }
 }
 
 void ScrollView::RemapReferences(const engine::CloneMap& map) {

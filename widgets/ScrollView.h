@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,11 @@ public:
     static constexpr std::int32_t kNearestLine = 2147483647;
     // More pooled objects than this is a settings mistake (a cell far smaller than the view).
     static constexpr std::int64_t kMaxPoolSize = 10000;
+    // The longest content along the scroll axis, in units: positions are floats, which hold
+    // every whole unit up to here, so that no entry of a long list is placed or reached a unit off.
+    static constexpr float kMaxContentLength = 16777216.0f;
+    // The longest eased scroll or snap, in seconds.
+    static constexpr float kMaxDuration = 60.0f;
 
     ScrollView();
     ScrollView(const ScrollView& other);
@@ -109,7 +115,8 @@ public:
     void SetPrefab(engine::RectTransform* rt);
     std::uint32_t numItems() const { return m_NumItems; }
     // Once built: grows the pool, sizes the content and places and reports every item. Counts
-    // above 2147483647 are held there.
+    // above 2147483647 are held there, and once built, counts whose content would be longer
+    // than kMaxContentLength at the count that fits (with a warning).
     void SetNumItems(std::uint32_t num);
     bool loop() const { return m_Loop; }
     // Looping grows the pool to its capacity; then every item is placed and reported again.
@@ -119,34 +126,40 @@ public:
     void SetMotionType(MotionType v) { m_MotionType = v; }
     MovementType movementType() const { return m_MovementType; }
     void SetMovementType(MovementType v) { m_MovementType = v; }
+    // The number settings refuse a value that is not a finite number (their ranged ones hold
+    // it within the range), each with a warning, so that no write can leave the content
+    // position without a number.
     float elasticity() const { return m_Elasticity; }
-    void SetElasticity(float v) { m_Elasticity = v; }
+    void SetElasticity(float v);
     bool inertia() const { return m_Inertia; }
     void SetInertia(bool v) { m_Inertia = v; }
     float decelerationRate() const { return m_DecelerationRate; }
-    void SetDecelerationRate(float v) { m_DecelerationRate = v; }
+    // 0 … 1: the share of the speed left after a second of gliding.
+    void SetDecelerationRate(float v);
     float scrollSensitivity() const { return m_ScrollSensitivity; }
-    void SetScrollSensitivity(float v) { m_ScrollSensitivity = v; }
+    void SetScrollSensitivity(float v);
     const Margin& margin() const { return m_Margin; }
     void SetMargin(Margin v) { m_Margin = v; }
     std::uint32_t fixedCount() const { return m_FixedCount; }
     void SetFixedCount(std::uint32_t v) { m_FixedCount = v; }
     engine::Vector2 itemSize() const { return m_ItemSize; }
-    void SetItemSize(engine::Vector2 v) { m_ItemSize = v; }
+    void SetItemSize(engine::Vector2 v);
     engine::Vector2 space() const { return m_Space; }
-    void SetSpace(engine::Vector2 v) { m_Space = v; }
+    void SetSpace(engine::Vector2 v);
     bool autoAttach() const { return m_AutoAttach; }
     void SetAutoAttach(bool v) { m_AutoAttach = v; }
     AttachSnap attachSnap() const { return m_AttachSnap; }
-    void SetAttachSnap(AttachSnap v) { m_AttachSnap = v; }
+    // The duration is held in 0 … kMaxDuration.
+    void SetAttachSnap(AttachSnap v);
     bool scaleCurve() const { return m_ScaleCurve; }
     void SetScaleCurve(bool v) { m_ScaleCurve = v; }
     const engine::AnimationCurve& scaleAnimation() const { return m_ScaleAnimation; }
-    void SetScaleAnimation(engine::AnimationCurve v) { m_ScaleAnimation = std::move(v); }
+    // A curve without keys scales nothing (with a warning).
+    void SetScaleAnimation(engine::AnimationCurve v);
     ScrollRectEvent& onValueChanged() { return m_OnValueChanged; }
     ScrollRenderEvent& onItemRender() { return m_OnItemRender; }
     engine::Vector2 velocity() const { return m_Velocity; }
-    void SetVelocity(engine::Vector2 v) { m_Velocity = v; }
+    void SetVelocity(engine::Vector2 v);
 
     engine::Scrollbar* horizontalScrollbar() const { return m_HorizontalScrollbar.get(); }
     // Moves the value listener from the old bar to the new one; + SetDirtyCaching.
@@ -183,7 +196,8 @@ public:
     // Builds the list anew (a build still waiting is dropped).
     void ResetList();
     // Eases the content to the line of entry `index` over `duration` seconds (kNearestLine: the
-    // nearest line); a running scroll is replaced.
+    // nearest line); a running scroll is replaced. The duration is held in 0 … kMaxDuration; a
+    // duration that is no number starts nothing.
     void ScrollTo(std::int32_t index, float duration);
     void BackTop() { ScrollTo(0, 0.0f); }
 
@@ -251,6 +265,12 @@ private:
     engine::Vector2 OffsetIntoView(engine::Vector2 delta) const;
     void SetContentAnchoredPosition(engine::Vector2 position);
     void UpdatePrevData();
+    // Puts content that lost its position (not a finite number) back at the start.
+    void RecoverPosition();
+    // Whether `value` may go into `setting`: false, with a warning, when it is not a finite number.
+    bool Finite(const char* setting, float value) const;
+    // `value` held in min … max, with a warning when it lies outside; nullopt, with a warning, for NaN.
+    std::optional<float> Held(const char* setting, float value, float min, float max) const;
     float NormalizedPosition(int axis);
 
     // Scroll bars and layout.
@@ -263,6 +283,8 @@ private:
     // Items.
     // Whether the item arithmetic can run: a line count and a cell along the scroll axis above 0.
     bool ItemSettingsUsable() const;
+    // The most entries whose content stays within kMaxContentLength.
+    std::uint32_t MaxNumItems() const;
     void GrowPool(std::uint32_t target);
     engine::RectTransform* CreateItem();
     void UpdatePosition(bool forceRender);

@@ -1,6 +1,7 @@
 #include "widgets/UIAnimator.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -193,6 +194,19 @@ void UIAnimator::StartEffect(EffectCallback callback) {
 }
 
 void UIAnimator::PlayEffect(std::size_t index) {
+    // Steps that complete at once are run in this loop, not by cb calling back into here: a long
+    // list of them would otherwise take one stack level per step.
+    const engine::Ref<UIAnimator> self(this);
+    std::optional<std::size_t> next = index;
+    while (next && StartStep(*next) && self) {
+        next = CompleteStep();
+        if (!self) {
+            return;
+        }
+    }
+}
+
+bool UIAnimator::StartStep(std::size_t index) {
     const engine::Ref<UIAnimator> self(this);
     {
         UIEffect& effect = 动作列表[index];
@@ -200,35 +214,35 @@ void UIAnimator::PlayEffect(std::size_t index) {
             SeedParticles(*ps);
             ps->gameObject()->SetActive(true);
             if (!self || !effect.ps) {
-                return;
+                return false;
             }
             ps->Play(true);
         }
     }
     if (!self || index >= 动作列表.size()) {
-        return;
+        return false;
     }
     UIEffect& effect = 动作列表[index];
     if (effect.action != Type::无 && effect.target && !StartActionTweens(effect)) {
-        return;
+        return false;
     }
     if (engine::Animation* ani = effect.ani.get(); ani != nullptr && !effect.aniClipName.empty()) {
         ani->Play(effect.aniClipName);
     }
     if (!self || index >= 动作列表.size()) {
-        return;
+        return false;
     }
     if (!isActiveAndEnabled()) {
         // A disabled animator never completes the step.
-        return;
+        return false;
     }
     curEffect_ = static_cast<int>(index);
     const float wait = 动作列表[index].completeTime;
     if (wait > 0.0f) {
         StartCoroutine(DelayAni(wait, [this] { cb(); }));
-    } else {
-        cb();
+        return false;
     }
+    return true;
 }
 
 void UIAnimator::SeedParticles(engine::ParticleSystem& ps) {
@@ -331,9 +345,17 @@ void UIAnimator::cb() {
         return;
     }
     const engine::Ref<UIAnimator> self(this);
+    const std::optional<std::size_t> next = CompleteStep();
+    if (self && next) {
+        PlayEffect(*next);
+    }
+}
+
+std::optional<std::size_t> UIAnimator::CompleteStep() {
+    const engine::Ref<UIAnimator> self(this);
     RaiseComplete(动作列表[static_cast<std::size_t>(curEffect_)]);
     if (!self || curEffect_ >= static_cast<int>(动作列表.size())) {
-        return;
+        return std::nullopt;
     }
     const UIAnimatorCallbackType onComplete = 动作列表[static_cast<std::size_t>(curEffect_)].onComplete;
     engine::GameObject* shown = 目标.get();
@@ -344,20 +366,21 @@ void UIAnimator::cb() {
         shown->SetActive(false);
     }
     if (!self) {
-        return;
+        return std::nullopt;
     }
     if (onComplete == UIAnimatorCallbackType::Callback && mCallback_) {
         // A copy: the callback may start the list again and replace itself.
         const EffectCallback call = mCallback_;
         call(nullptr);
         if (!self) {
-            return;
+            return std::nullopt;
         }
     }
     playindex += 1;
     if (playindex >= 0 && playindex < static_cast<int>(动作列表.size())) {
-        PlayEffect(static_cast<std::size_t>(playindex));
+        return static_cast<std::size_t>(playindex);
     }
+    return std::nullopt;
 }
 
 void UIAnimator::RaiseComplete(UIEffect& effect) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,7 +151,12 @@ protected:
     void OnEnable() override;
 
 private:
+    // Plays steps from `index` until one waits or the list ends.
     void PlayEffect(std::size_t index);
+    // Starts one step; true when it completes at once (no wait and the animator still enabled).
+    bool StartStep(std::size_t index);
+    // Completes the pending step; the index of the next step to play, if any.
+    std::optional<std::size_t> CompleteStep();
     // Tweens of the step's action; false (logged) when a side step's target cannot be placed.
     bool StartActionTweens(UIEffect& effect);
     // Start state of an in step; false (logged) as above.

@@ -59,16 +59,6 @@ void ScrollViewDemo::Awake() {
     }
 }
 
-void ScrollViewDemo::LateUpdate() {
-    widgets::ScrollView* view = view_.get();
-    if (laidOutAfterBuild_ || view == nullptr || !view->hasInit()) {
-        return;
-    }
-    laidOutAfterBuild_ = true;
-    // Writing a spacing asks for a new layout pass of the bars and the viewport.
-    view->SetVerticalScrollbarSpacing(view->verticalScrollbarSpacing());
-}
-
 void ScrollViewDemo::Render(std::int32_t entry, engine::RectTransform* item) {
     if (item == nullptr) {
         return;

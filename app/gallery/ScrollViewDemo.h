@@ -26,7 +26,6 @@ public:
 
 protected:
     void Awake() override;
-    void LateUpdate() override;
 
 private:
     void Render(std::int32_t entry, engine::RectTransform* item);
@@ -40,5 +39,4 @@ private:
     engine::Ref<engine::Button> backTopButton_;
     std::int32_t scrollToEntry_ = 5000;
     float scrollDuration_ = 0.5f;
-    bool laidOutAfterBuild_ = false;
 };

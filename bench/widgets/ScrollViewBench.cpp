@@ -1,5 +1,6 @@
 // Frame cost of a scroll list of 10,000 entries on a headless UI host (no drawing): a glide at
-// 3,000 units per second in one and three columns, and an eased scroll over 5,000 lines. Heap
+// 3,000 units per second in one and three columns, an eased scroll over 5,000 lines, and a
+// reset of a pool of 9,999 items. Heap
 // allocations are counted per frame, those made inside the item-render handler apart.
 #include <atomic>
 #include <cstdlib>
@@ -61,11 +62,12 @@ struct List {
     long long handlerAllocations = 0;
     long long rendered = 0;
 
-    explicit List(int columns) {
+    explicit List(int columns) : List(columns, columns == 1 ? Vector2{860, 120} : Vector2{280, 280}) {}
+
+    List(int columns, Vector2 cell) {
         RectTransform* root = scene.Centred("List", {900, 1300});
         RectTransform* viewport = MakeRect("Viewport", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
         content = MakeRect("Content", viewport, {0, 1}, {0, 1}, {0, 1}, {0, 0});
-        const Vector2 cell = columns == 1 ? Vector2{860, 120} : Vector2{280, 280};
         RectTransform* item = MakeRect("Item", content, {0, 1}, {0, 1}, {0.5f, 0.5f}, cell);
         item->gameObject()->AddComponent<engine::Image>()->SetSprite(engine::Image::WhiteSprite());
         RectTransform* label = MakeRect("Label", item, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
@@ -161,6 +163,18 @@ void BM_ScrollTo5000Lines(benchmark::State& state) {
         static_cast<double>(g_allocations.load() - start - list.handlerAllocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScrollTo5000Lines)->Unit(benchmark::kMicrosecond);
+
+// ResetList on a pool of 9,999 items (99 small cells across 101 lines): every item destroyed
+// and made again, in the frame that runs the build.
+void BM_ResetListOf9999Items(benchmark::State& state) {
+    List list(99, {9, 3});
+    for (auto _ : state) {
+        list.view->ResetList();
+        list.host->RunFrame(kFrame);
+    }
+    state.counters["pool"] = static_cast<double>(list.view->virtualItems().size());
+}
+BENCHMARK(BM_ResetListOf9999Items)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/base/Json.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -55,6 +56,47 @@ std::optional<Int> ToInt(const json& v) {
     return std::nullopt;
 }
 
+// Finds where a parse fails, without keeping anything of what it reads.
+class FailurePosition final : public nlohmann::json_sax<json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        byte = position;
+        return false;
+    }
+
+    std::size_t byte = 0;  // 1-based index of the byte the parser stopped at
+};
+
+// The error text of a failed parse: the line and column (1-based, the column in characters) of
+// the byte the parser stopped at, never any of the text. The parser's own messages quote the
+// text they last read, which may be a secret of a settings file.
+std::string ParseFailure(std::string_view text) {
+    FailurePosition finder;
+    json::sax_parse(text.begin(), text.end(), &finder);
+    const std::size_t at = std::min(finder.byte == 0 ? 0 : finder.byte - 1, text.size());
+    const std::string_view before = text.substr(0, at);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t lineStart = before.rfind('\n');
+    const std::string_view lineBefore = before.substr(lineStart == std::string_view::npos ? 0 : lineStart + 1);
+    // UTF-8 continuation bytes are no characters of their own.
+    const std::size_t column = 1 + static_cast<std::size_t>(std::count_if(
+                                       lineBefore.begin(), lineBefore.end(),
+                                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return "JSON: parse error at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 Result<json> Json::Parse(std::string_view text, int maxDepth) {
@@ -71,8 +113,8 @@ Result<json> Json::Parse(std::string_view text, int maxDepth) {
             return true;
         };
         return json::parse(text.begin(), text.end(), limit);
-    } catch (const json::exception& e) {
-        return Result<json>::Failure(std::string("JSON: ") + e.what());
+    } catch (const json::exception&) {
+        return Result<json>::Failure(ParseFailure(text));
     } catch (const std::length_error&) {
         return Result<json>::Failure("JSON: nested deeper than " + std::to_string(maxDepth) + " levels");
     }

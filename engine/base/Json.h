@@ -15,7 +15,9 @@ namespace engine {
 class Json {
 public:
     // Standard JSON. With maxDepth > 0, arrays and objects nested deeper than that are an error
-    // (outside input: values that deep would overflow the stack when copied or compared).
+    // (outside input: values that deep would overflow the stack when copied or compared). A
+    // parse error names the line and column where the parse stopped and quotes nothing of the
+    // text, so a damaged file's secrets stay out of the log.
     static Result<nlohmann::json> Parse(std::string_view text, int maxDepth = 0);
 
     // JSON in which names and texts may also be quoted with single quotes, as some server

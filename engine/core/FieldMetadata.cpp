@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,25 @@ std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
     return text;
+}
+
+// Ranges are mostly written as float constants, so a bound of 0.1 arrives as 0.100000001490116.
+// A bound that a float holds exactly is taken as the shortest decimal that reads back as that
+// float: the bound its author wrote, which a template's 0.1 then meets exactly.
+double WrittenBound(double bound) {
+    const auto asFloat = static_cast<float>(bound);
+    if (!std::isfinite(bound) || static_cast<double>(asFloat) != bound) {
+        return bound;
+    }
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, bound);
+        const double written = std::strtod(text, nullptr);
+        if (static_cast<float>(written) == asFloat) {
+            return written;
+        }
+    }
+    return bound;
 }
 
 }  // namespace
@@ -62,21 +82,24 @@ bool FieldMetadata::HoldRanges(std::string_view typeName, const nlohmann::json& 
             continue;
         }
         const double v = it->get<double>();
-        if (!std::isfinite(v) || (v >= info.range->min && v <= info.range->max)) {
+        const double min = WrittenBound(info.range->min);
+        const double max = WrittenBound(info.range->max);
+        if (!std::isfinite(v) || (v >= min && v <= max)) {
             continue;
         }
-        const double to = v < info.range->min ? info.range->min : info.range->max;
+        const double to = v < min ? min : max;
         if (!changed) {
             held = fields;
             changed = true;
         }
-        if (it->is_number_float()) {
+        // A whole number stays one unless the bound has a fraction, which it keeps.
+        if (it->is_number_float() || std::floor(to) != to) {
             held[info.name] = to;
         } else {
             held[info.name] = static_cast<long long>(to);
         }
         Log::Warning(std::string(source) + ": " + std::string(typeName) + "." + info.name + " " + Number(v) +
-                     " lies outside " + Number(info.range->min) + ".." + Number(info.range->max) +
+                     " lies outside " + Number(min) + ".." + Number(max) +
                      " and is taken as " + Number(to));
     }
     return changed;

@@ -111,9 +111,21 @@ void ReadInput(png_structp png, png_bytep out, png_size_t length) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// Where a decode puts its rows: a vector that grows row by row, or a caller's buffer of a known
+// size with rows `pitch` bytes apart.
+struct RowTarget {
+    std::vector<std::uint8_t>* grow = nullptr;
+    std::uint8_t* fixed = nullptr;
+    std::size_t pitch = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // The part of a decode that libpng may leave by longjmp: it holds no object of its own with a
-// destructor, all it changes lives in `out` and `rows`. False on an error (the input's error).
-bool ReadImage(png_structp png, png_infop info, int maxSide, Png::Image& out, std::vector<png_bytep>& rows) {
+// destructor, all it changes lives in `out`, `target` and `rows`. False on an error (the input's
+// error).
+bool ReadImage(png_structp png, png_infop info, int maxSide, bool bgra, Png::Image& out, RowTarget& target,
+               std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
@@ -127,6 +139,9 @@ bool ReadImage(png_structp png, png_infop info, int maxSide, Png::Image& out, st
     if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(png, info, PNG_INFO_tRNS) == 0) {
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     }
+    if (bgra) {
+        png_set_bgr(png);
+    }
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     out.width = static_cast<int>(png_get_image_width(png, info));
@@ -136,51 +151,90 @@ bool ReadImage(png_structp png, png_infop info, int maxSide, Png::Image& out, st
         png_error(png, "the image does not convert to 8-bit RGBA");
     }
     const std::size_t height = static_cast<std::size_t>(out.height);
-    if (passes == 1) {
-        // Row by row into reserved memory: an image whose data ends early costs only the rows
-        // it has, not the size its header claims.
-        out.rgba.reserve(rowBytes * height);
+    if (target.fixed != nullptr) {
+        if (out.width != target.width || out.height != target.height || target.pitch < rowBytes) {
+            png_error(png, "the image is not the size it was taken for");
+        }
+        rows.resize(height);
         for (std::size_t y = 0; y < height; ++y) {
-            out.rgba.resize(rowBytes * (y + 1));
-            png_read_row(png, out.rgba.data() + rowBytes * y, nullptr);
+            rows[y] = target.fixed + target.pitch * y;
+        }
+        if (passes == 1) {
+            for (std::size_t y = 0; y < height; ++y) {
+                png_read_row(png, rows[y], nullptr);
+            }
+        } else {
+            png_read_image(png, rows.data());
         }
         return true;
     }
-    out.rgba.resize(rowBytes * height);
+    std::vector<std::uint8_t>& pixels = *target.grow;
+    if (passes == 1) {
+        // Row by row into reserved memory: an image whose data ends early costs only the rows
+        // it has, not the size its header claims.
+        pixels.reserve(rowBytes * height);
+        for (std::size_t y = 0; y < height; ++y) {
+            pixels.resize(rowBytes * (y + 1));
+            png_read_row(png, pixels.data() + rowBytes * y, nullptr);
+        }
+        return true;
+    }
+    pixels.resize(rowBytes * height);
     rows.resize(height);
     for (std::size_t y = 0; y < height; ++y) {
-        rows[y] = out.rgba.data() + rowBytes * y;
+        rows[y] = pixels.data() + rowBytes * y;
     }
     png_read_image(png, rows.data());
     return true;
 }
 
-}  // namespace
-
-Result<Png::Image> Png::Decode(std::string_view bytes, int maxSide) {
+// One decode into `target`, with libpng's set-up and clean-up around it.
+Status RunDecode(std::string_view bytes, int maxSide, bool bgra, Png::Image& image, RowTarget& target) {
     PngInput input{bytes, 0, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, OnPngError, OnPngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return Result<Image>::Failure("cannot start the PNG decoder");
+        return Status::Failure("cannot start the PNG decoder");
     }
-    Image image;
     std::vector<png_bytep> rows;
     bool read = false;
     try {
-        read = ReadImage(png, info, maxSide, image, rows);
+        read = ReadImage(png, info, maxSide, bgra, image, target, rows);
     } catch (const std::bad_alloc&) {
         input.error = "out of memory";
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (!read) {
-        return Result<Image>::Failure("not a readable PNG: " + input.error);
+        return Status::Failure("not a readable PNG: " + input.error);
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Result<Png::Image> Png::Decode(std::string_view bytes, int maxSide) {
+    Image image;
+    RowTarget target;
+    target.grow = &image.rgba;
+    if (Status s = RunDecode(bytes, maxSide, false, image, target); !s) {
+        return Result<Image>::Failure(s.error());
     }
     return image;
 }
 
-Result<std::string> Png::Encode(int width, int height, const std::vector<std::uint8_t>& rgba) {
+Status Png::DecodeInto(std::string_view bytes, int maxSide, ChannelOrder order, int width, int height,
+                       std::uint8_t* out, std::size_t pitch) {
+    Image header;  // the size read, checked against width x height
+    RowTarget target;
+    target.fixed = out;
+    target.pitch = pitch;
+    target.width = width;
+    target.height = height;
+    return RunDecode(bytes, maxSide, order == ChannelOrder::Bgra, header, target);
+}
+
+Result<std::string> Png::Encode(int width, int height, const std::vector<std::uint8_t>& rgba, Packing packing) {
     if (width <= 0 || height <= 0) {
         return Result<std::string>::Failure("PNG size " + std::to_string(width) + "x" +
                                             std::to_string(height) + " is not positive");
@@ -200,7 +254,8 @@ Result<std::string> Png::Encode(int width, int height, const std::vector<std::ui
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9) != Z_OK) {
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+                  packing == Packing::Fast ? Z_BEST_SPEED : Z_BEST_COMPRESSION) != Z_OK) {
         return Result<std::string>::Failure("PNG compression failed");
     }
     packed.resize(packedSize);
@@ -216,16 +271,17 @@ Result<std::string> Png::Encode(int width, int height, const std::vector<std::ui
     return out;
 }
 
-Status Png::Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-    Result<std::string> bytes = Encode(width, height, rgba);
+Status Png::Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                  Packing packing) {
+    Result<std::string> bytes = Encode(width, height, rgba, packing);
     if (!bytes) {
         return Status::Failure("cannot write '" + path + "': " + bytes.error());
     }
     return Files::WriteAtomic(path, bytes.value());
 }
 
-Status Png::Write(const std::string& path, const Texture& texture) {
-    return Write(path, texture.width(), texture.height(), texture.pixels());
+Status Png::Write(const std::string& path, const Texture& texture, Packing packing) {
+    return Write(path, texture.width(), texture.height(), texture.pixels(), packing);
 }
 
 }  // namespace engine

@@ -25,13 +25,26 @@ public:
     // data that ends early or a chunk that claims more bytes than follow is an error the moment
     // it is read, so a decode takes time in proportion to the bytes given.
     static Result<Image> Decode(std::string_view bytes, int maxSide);
+    // The order of the four bytes of a pixel.
+    enum class ChannelOrder { Rgba, Bgra };
+    // The same decode straight into a caller's buffer of `height` rows `pitch` bytes apart, in
+    // `order`: no pixels of its own. An image of another size than width x height is an error;
+    // after an error the buffer holds what was read so far.
+    static Status DecodeInto(std::string_view bytes, int maxSide, ChannelOrder order, int width, int height,
+                             std::uint8_t* out, std::size_t pitch);
+
+    // How hard the encoder packs: Smallest for files that ship (assets), Fast for pictures written
+    // while the game runs (screenshots), at several times the speed and a somewhat larger file.
+    // Either decodes to the same pixels.
+    enum class Packing { Smallest, Fast };
 
     // RGBA pixels, rows from the top, 8 bits per channel.
-    static Result<std::string> Encode(int width, int height, const std::vector<std::uint8_t>& rgba);
+    static Result<std::string> Encode(int width, int height, const std::vector<std::uint8_t>& rgba,
+                                      Packing packing = Packing::Smallest);
     // Writes the file atomically: a reader sees the old file or the whole new one.
-    static Status Write(const std::string& path, int width, int height,
-                        const std::vector<std::uint8_t>& rgba);
-    static Status Write(const std::string& path, const Texture& texture);
+    static Status Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+                        Packing packing = Packing::Smallest);
+    static Status Write(const std::string& path, const Texture& texture, Packing packing = Packing::Smallest);
 };
 
 }  // namespace engine

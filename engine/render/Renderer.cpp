@@ -86,6 +86,9 @@ int TranslateButton(Uint8 b) {
 
 // GPU textures and the offscreen target share this format.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// The bytes of kTextureFormat in memory, blue first on a little-endian machine.
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "textures are uploaded in little-endian byte order");
+constexpr Png::ChannelOrder kTextureOrder = Png::ChannelOrder::Bgra;
 
 struct Renderer::Impl {
     SDL_Window* window = nullptr;
@@ -243,14 +246,10 @@ struct Renderer::Impl {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         }
         const int pitch = tex.width() * 4;
-        std::vector<std::uint8_t> converted(tex.pixels().size());
-        if (SDL_ConvertPixels(tex.width(), tex.height(), SDL_PIXELFORMAT_RGBA32, tex.pixels().data(), pitch,
-                              kTextureFormat, converted.data(), pitch) != 0) {
-            Log::Error("cannot convert texture '" + tex.name() + "': " + sdl::LastError());
-            SDL_DestroyTexture(t);
-            textures.erase(tex.id());
-            return nullptr;
-        }
+        // Pixels in the texture's own byte order, decoded straight into this one buffer when
+        // the texture holds none.
+        std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(tex.height()));
+        tex.CopyPixelsTo(converted.data(), static_cast<std::size_t>(pitch), kTextureOrder);
         SDL_UpdateTexture(t, nullptr, converted.data(), pitch);
         // The GPU copy serves from now on; a texture that can decode its pixels again frees them.
         tex.DropPixels();
@@ -959,7 +958,8 @@ Status Renderer::SaveScreenshot(const std::string& path) const {
     if (!px) {
         return Status::Failure("cannot save a screenshot to '" + path + "': " + px.error());
     }
-    return Png::Write(path, *px.value());
+    // Written while the player waits: fast packing, the same pixels.
+    return Png::Write(path, *px.value(), Png::Packing::Fast);
 }
 
 void Renderer::PushEvent(InputEvent event) {

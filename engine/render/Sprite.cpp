@@ -3,13 +3,14 @@
 namespace engine {
 
 Sprite::Sprite(std::string name, std::shared_ptr<const Texture> texture, RectI rect, SpriteBorder border,
-               Vector2 pivot, float pixelsPerUnit)
+               Vector2 pivot, float pixelsPerUnit, SpriteBorder padding)
     : name_(std::move(name)),
       texture_(std::move(texture)),
       rect_(rect),
       border_(border),
       pivot_(pivot),
-      pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : kDefaultPixelsPerUnit) {}
+      pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : kDefaultPixelsPerUnit),
+      padding_(padding) {}
 
 UVRect Sprite::OuterUV() const {
     if (!texture_) {

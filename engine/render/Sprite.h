@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// Nine-slice borders of a sprite, in the sprite's pixels, in the toolkit's order.
+// Nine-slice borders (or padding) of a sprite, in the sprite's pixels, in the toolkit's order.
 struct SpriteBorder {
     float left = 0.0f;
     float bottom = 0.0f;
@@ -34,14 +34,17 @@ public:
     static constexpr float kDefaultPixelsPerUnit = 100.0f;
 
     // `rect` is in texture pixels from the image's top-left and must lie inside the texture.
-    // `pivot` is normalised from the sprite's bottom-left ((0.5, 0.5) is the centre).
+    // `pivot` is normalised from the sprite's bottom-left ((0.5, 0.5) is the centre). `padding`
+    // is the margin on each side of `rect` that holds no picture (what a tight packing trimmed).
     Sprite(std::string name, std::shared_ptr<const Texture> texture, RectI rect, SpriteBorder border = {},
-           Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = kDefaultPixelsPerUnit);
+           Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = kDefaultPixelsPerUnit,
+           SpriteBorder padding = {});
 
     const std::string& name() const { return name_; }
     const std::shared_ptr<const Texture>& texture() const { return texture_; }
     const RectI& rect() const { return rect_; }
     const SpriteBorder& border() const { return border_; }
+    const SpriteBorder& padding() const { return padding_; }
     Vector2 pivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     // Size in pixels.
@@ -61,6 +64,7 @@ private:
     SpriteBorder border_;
     Vector2 pivot_;
     float pixelsPerUnit_;
+    SpriteBorder padding_;
 };
 
 }  // namespace engine

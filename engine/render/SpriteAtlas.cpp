@@ -1,5 +1,7 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -67,16 +69,20 @@ Result<std::shared_ptr<const Sprite>> ParseSpriteEntry(const std::string& sprite
         }
     }
     SpriteBorder border;
-    if (auto it = entry.find("border"); it != entry.end()) {
-        if (!it->is_object() || !ReadNumber(*it, "left", border.left, error) ||
-            !ReadNumber(*it, "bottom", border.bottom, error) ||
-            !ReadNumber(*it, "right", border.right, error) || !ReadNumber(*it, "top", border.top, error)) {
-            return fail("border: " + (error.empty() ? std::string("not an object") : error));
+    SpriteBorder padding;
+    for (auto [key, edges] : {std::pair{"border", &border}, std::pair{"padding", &padding}}) {
+        auto it = entry.find(key);
+        if (it == entry.end()) {
+            continue;
         }
-        if (border.left < 0 || border.bottom < 0 || border.right < 0 || border.top < 0 ||
-            border.left + border.right > static_cast<float>(rect.w) ||
-            border.bottom + border.top > static_cast<float>(rect.h)) {
-            return fail("border does not fit the sprite");
+        SpriteBorder& e = *edges;
+        if (!it->is_object() || !ReadNumber(*it, "left", e.left, error) || !ReadNumber(*it, "bottom", e.bottom, error) ||
+            !ReadNumber(*it, "right", e.right, error) || !ReadNumber(*it, "top", e.top, error)) {
+            return fail(std::string(key) + ": " + (error.empty() ? std::string("not an object") : error));
+        }
+        if (e.left < 0 || e.bottom < 0 || e.right < 0 || e.top < 0 || e.left + e.right > static_cast<float>(rect.w) ||
+            e.bottom + e.top > static_cast<float>(rect.h)) {
+            return fail(std::string(key) + " does not fit the sprite");
         }
     }
     Vector2 pivot{0.5f, 0.5f};
@@ -93,7 +99,7 @@ Result<std::shared_ptr<const Sprite>> ParseSpriteEntry(const std::string& sprite
         }
     }
     return std::shared_ptr<const Sprite>(
-        std::make_shared<Sprite>(spriteName, texture, rect, border, pivot, ppu));
+        std::make_shared<Sprite>(spriteName, texture, rect, border, pivot, ppu, padding));
 }
 
 SpriteAtlas::SpriteAtlas(std::string name, std::shared_ptr<const Texture> texture,

@@ -18,6 +18,7 @@ namespace engine {
 // Sprite table (the .json beside the atlas image): an object from sprite name to
 //   {"x": 0, "y": 0, "w": 64, "h": 64,                      pixels from the image's top-left
 //    "border": {"left": 8, "bottom": 8, "right": 8, "top": 8},   optional, for sliced drawing
+//    "padding": {"left": 2, "bottom": 0, "right": 2, "top": 0},  optional, margins with no picture
 //    "pivot": {"x": 0.5, "y": 0.5},                          optional, from the bottom-left
 //    "pixelsPerUnit": 100}                                   optional
 class SpriteAtlas {
@@ -46,7 +47,7 @@ private:
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
 };
 
-// Reads one sprite entry ("border", "pivot", "pixelsPerUnit"; "x", "y", "w", "h" when
+// Reads one sprite entry ("border", "padding", "pivot", "pixelsPerUnit"; "x", "y", "w", "h" when
 // `needsRect`, else the whole texture) of a sprite table or of a single sprite's .json.
 Result<std::shared_ptr<const Sprite>> ParseSpriteEntry(const std::string& spriteName,
                                                        const std::shared_ptr<const Texture>& texture,

@@ -124,6 +124,37 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
     return pixels_;
 }
 
+void Texture::CopyPixelsTo(std::uint8_t* out, std::size_t pitch, Png::ChannelOrder order) const {
+    std::lock_guard<std::mutex> guard(pixelsLock_);
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    if (!pixelsHeld_) {
+        Status decoded = Png::DecodeInto(encoded_, kMaxSide, order, width_, height_, out, pitch);
+        if (decoded) {
+            return;
+        }
+        // As when the pixels are read: the error is logged and the image is transparent.
+        Log::Error("cannot decode image '" + name_ + "': " + decoded.error());
+        for (int y = 0; y < height_; ++y) {
+            std::fill_n(out + pitch * static_cast<std::size_t>(y), rowBytes, std::uint8_t{0});
+        }
+        return;
+    }
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* src = pixels_.data() + rowBytes * static_cast<std::size_t>(y);
+        std::uint8_t* dst = out + pitch * static_cast<std::size_t>(y);
+        if (order == Png::ChannelOrder::Rgba) {
+            std::copy_n(src, rowBytes, dst);
+            continue;
+        }
+        for (std::size_t i = 0; i < rowBytes; i += 4) {
+            dst[i] = src[i + 2];
+            dst[i + 1] = src[i + 1];
+            dst[i + 2] = src[i];
+            dst[i + 3] = src[i + 3];
+        }
+    }
+}
+
 void Texture::DropPixels() const {
     std::lock_guard<std::mutex> guard(pixelsLock_);
     if (!encoded_.empty() && pixelsHeld_) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Result.h"
+#include "engine/render/Png.h"
 
 namespace engine {
 
@@ -51,6 +52,10 @@ public:
     int height() const { return height_; }
     // Decodes a deferred texture first. The reference lasts until the pixels change or drop.
     const std::vector<std::uint8_t>& pixels() const;
+    // Writes the pixels, rows `pitch` bytes apart, into `out` (height * pitch bytes) in `order`.
+    // A deferred texture whose pixels are not in memory decodes straight into `out` and keeps
+    // none, so an upload holds one copy of the image, not two.
+    void CopyPixelsTo(std::uint8_t* out, std::size_t pitch, Png::ChannelOrder order) const;
     // Frees the pixels of a texture that can decode them again (see DecodeWhenNeeded), once
     // a renderer holds its copy; a no-op for any other texture.
     void DropPixels() const;

@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +14,14 @@ namespace {
 std::vector<Ref<RectTransform>>& Marked() {
     static std::vector<Ref<RectTransform>> marked;
     return marked;
+}
+
+// Where each marked root stands in Marked(), so that marking thousands of objects (a big pool
+// made at once) stays linear. An entry whose slot holds another object is stale: its object
+// died and the address came back.
+std::unordered_map<const RectTransform*, std::size_t>& MarkedSlots() {
+    static std::unordered_map<const RectTransform*, std::size_t> slots;
+    return slots;
 }
 
 bool IsUsable(Component* c) {
@@ -114,12 +123,13 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
          p = p->parentRect()) {
         root = p;
     }
-    for (const Ref<RectTransform>& m : Marked()) {
-        if (m.get() == root) {
-            return;
-        }
+    std::vector<Ref<RectTransform>>& marked = Marked();
+    auto [slot, added] = MarkedSlots().try_emplace(root, marked.size());
+    if (!added && slot->second < marked.size() && marked[slot->second].get() == root) {
+        return;
     }
-    Marked().push_back(Ref<RectTransform>(root));
+    slot->second = marked.size();
+    marked.push_back(Ref<RectTransform>(root));
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
@@ -136,6 +146,7 @@ void LayoutRebuilder::RebuildMarked() {
     // Rebuilding may mark again (a fitter changing a size); those wait for the next pass.
     std::vector<Ref<RectTransform>> marked;
     marked.swap(Marked());
+    MarkedSlots().clear();
     for (const Ref<RectTransform>& m : marked) {
         if (RectTransform* rt = m.get()) {
             ForceRebuildLayoutImmediate(rt);
@@ -149,6 +160,7 @@ bool LayoutRebuilder::HasMarked() {
 
 void LayoutRebuilder::Clear() {
     Marked().clear();
+    MarkedSlots().clear();
 }
 
 }  // namespace engine

@@ -34,9 +34,12 @@ void LineRenderer::CollectQuads(const WorldView& view, std::vector<WorldQuad>& o
         return;
     }
     std::vector<Vector2> px;
+    std::vector<float> scale;
     std::vector<float> along{0.0f};
     for (const Vector3& p : positions_) {
-        px.push_back(view.ToPixel(useWorldSpace_ ? p : transform()->TransformPoint(p)));
+        const Vector3 world = useWorldSpace_ ? p : transform()->TransformPoint(p);
+        px.push_back(view.ToPixel(world));
+        scale.push_back(view.PixelsPerUnitAt(world));
     }
     for (size_t i = 1; i < px.size(); ++i) {
         along.push_back(along.back() + Vector2::Distance(px[i - 1], px[i]));
@@ -53,8 +56,8 @@ void LineRenderer::CollectQuads(const WorldView& view, std::vector<WorldQuad>& o
         Vector2 n{-d.y / len, d.x / len};
         float t0 = along[i - 1] / total;
         float t1 = along[i] / total;
-        float w0 = (startWidth_ + (endWidth_ - startWidth_) * t0) * view.pixelsPerUnit * 0.5f;
-        float w1 = (startWidth_ + (endWidth_ - startWidth_) * t1) * view.pixelsPerUnit * 0.5f;
+        float w0 = (startWidth_ + (endWidth_ - startWidth_) * t0) * scale[i - 1] * 0.5f;
+        float w1 = (startWidth_ + (endWidth_ - startWidth_) * t1) * scale[i] * 0.5f;
         Color c0 = Color::LerpUnclamped(startColor_, endColor_, t0);
         Color c1 = Color::LerpUnclamped(startColor_, endColor_, t1);
         WorldQuad q;

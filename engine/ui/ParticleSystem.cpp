@@ -134,7 +134,7 @@ void ParticleSystem::CollectQuads(const WorldView& view, std::vector<WorldQuad>&
         float t = p.age / p.lifetime;
         Color c = Color::LerpUnclamped(startColor, endColor, t);
         Vector2 centre = view.ToPixel(p.position);
-        float half = startSize * view.pixelsPerUnit * 0.5f;
+        float half = startSize * view.PixelsPerUnitAt(p.position) * 0.5f;
         WorldQuad q;
         q.corners = {centre + Vector2{-half, -half}, centre + Vector2{half, -half},
                      centre + Vector2{half, half}, centre + Vector2{-half, half}};

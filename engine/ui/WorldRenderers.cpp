@@ -1,6 +1,7 @@
 #include "engine/ui/WorldRenderers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -38,10 +39,19 @@ void WorldRenderers::Unregister(Component* c) {
 
 WorldView WorldRenderers::CameraView(const Camera& camera, float w, float h) {
     WorldView v;
-    // Widths of lines and particles: the scale of the orthographic view (a perspective view
-    // takes that of a camera of the same height).
-    v.pixelsPerUnit = h / (2.0f * camera.orthographicSize());
-    const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Matrix4x4 worldToCamera = camera.worldToCameraMatrix();
+    if (camera.orthographic()) {
+        v.pixelsPerUnit = h / (2.0f * camera.orthographicSize());
+    } else {
+        // The height seen at depth d is 2 d tan(fov / 2); nothing has a width at or behind the eye.
+        const float halfTan = std::tan(camera.fieldOfView() * 3.14159265358979f / 360.0f);
+        v.pixelsPerUnit = h / (2.0f * halfTan);  // at depth 1
+        v.scaleAt = [worldToCamera, h, halfTan](Vector3 p) {
+            const float depth = -worldToCamera.MultiplyPoint(p).z;
+            return depth > 0.0f ? h / (2.0f * depth * halfTan) : 0.0f;
+        };
+    }
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * worldToCamera;
     v.map = [viewProjection, w, h](Vector3 p) {
         const Vector3 ndc = viewProjection.MultiplyPoint(p);
         return Vector2{(ndc.x * 0.5f + 0.5f) * w, h - (ndc.y * 0.5f + 0.5f) * h};

@@ -17,8 +17,12 @@ class Camera;
 // How world points of a renderer reach target pixels (top-left origin, y down).
 struct WorldView {
     std::function<Vector2(Vector3)> map;
-    float pixelsPerUnit = 1.0f;  // target pixels per world unit
+    float pixelsPerUnit = 1.0f;  // target pixels per world unit, where the scale is the same everywhere
+    // A perspective view's scale, which shrinks with a point's depth; empty: pixelsPerUnit.
+    std::function<float(Vector3)> scaleAt;
     Vector2 ToPixel(Vector3 world) const { return map(world); }
+    // Target pixels per world unit at a world point, for widths of lines and particles there.
+    float PixelsPerUnitAt(Vector3 world) const { return scaleAt ? scaleAt(world) : pixelsPerUnit; }
 };
 
 // One quad of a world renderer in target pixels; with a texture, uv per corner (v from the top).

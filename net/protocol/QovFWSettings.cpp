@@ -107,7 +107,7 @@ engine::Result<QovFWSettings> QovFWSettings::LoadFile(const std::string& path,
     }
     const auto json = engine::Json::Parse(text.value());
     if (!json.ok()) {
-        return engine::Result<QovFWSettings>::Failure("QovFWSettings: " + path + " is not valid JSON");
+        return engine::Result<QovFWSettings>::Failure("QovFWSettings: " + path + ": " + json.error());
     }
     return FromJson(json.value(), problems);
 }

@@ -149,6 +149,12 @@ TEST_F(AppSmokeTest, BadArgumentsGetAClearErrorAndNoRun) {
         {"--servers 127.0.0.1", "--servers needs HOST:PORT"},
         {"--servers ::1:80", "--servers needs HOST:PORT"},
         {"--servers localhost:70000", "--servers needs HOST:PORT"},
+        // Choices of what to show that a run cannot follow both of (headless: a run that takes one
+        // anyway ends after a frame).
+        {"--headless --frames 1 --gallery --gallery-page PinchZoom", "not --gallery and --gallery-page"},
+        {"--headless --frames 1 --gallery-page PinchZoom --scene Main", "not --gallery-page and --scene"},
+        {"--headless --frames 1 --gallery-list --gallery-page Nope", "not --gallery-list and --gallery-page"},
+        {"--headless --frames 1 --scene UIEditor --scene Main", "not --scene twice"},
     };
     for (const Case& c : cases) {
         AppRun run = RunApp(c.args);

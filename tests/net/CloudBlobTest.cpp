@@ -59,7 +59,8 @@ TEST(CloudBlobTest, DamagedBlobsAreErrors) {
         {"not Base64", "@@@@"},
         {"not gzip", engine::Base64::Encode("plain bytes")},
         {"cut gzip", engine::Base64::Encode(engine::Base64::Decode(good).value().substr(0, 20))},
-        {"too large unpacked", Gzipped(std::string(CloudBlob::kMaxUnpackedSize + 1, '\0'))},
+        // A sound file whose 4 MiB entry takes it past the 4 MiB cap.
+        {"too large unpacked", Gzipped(File(1, Entry("gamedata_data", std::string(4u << 20, '\0'))))},
         {"other magic", Gzipped("ABCD" + File(1, Entry("gamedata_data", record)).substr(4))},
         {"other version", Gzipped(std::string(CloudBlob::kMagic) + '\x02' + U32(0))},
         {"no entry", Gzipped(File(1, Entry("other", record)))},

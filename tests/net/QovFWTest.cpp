@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "engine/base/Application.h"
@@ -187,6 +188,10 @@ TEST_F(QovFWTest, ClockAddsAtMostOneSecondPerFrame) {
         loop_->Step(0.01);
     }
     EXPECT_EQ(net.cursertime, 103);  // the half second left over and 0.5 s more
+    // At the end of the range the clock stands still rather than wrapping round.
+    net.cursertime = INT64_MAX;
+    loop_->Step(1.0);
+    EXPECT_EQ(net.cursertime, INT64_MAX);
     net.cursertime = 0;
 }
 

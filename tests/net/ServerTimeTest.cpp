@@ -1,6 +1,9 @@
 // The server time and its day, week and month ends.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "net/Network.h"
 #include "net/protocol/ErrorCode.h"
 #include "tests/net/support/SessionFixture.h"
@@ -71,6 +74,43 @@ TEST_F(ServerTimeTest, IncompleteRepliesFailAndChangeNothing) {
         EXPECT_EQ(n.week_end, 0) << reply;
         EXPECT_LT(n.cursertime, 5) << reply;
     }
+}
+
+// A time the game cannot show (outside the years 1 to 9999) fails like a missing one, so the
+// previous ends a day and a week before never overflow; the calendar's own ends pass.
+TEST_F(ServerTimeTest, TimesOutsideTheCalendarFailAndChangeNothing) {
+    const std::string max = std::to_string(INT64_MAX);
+    const std::string min = std::to_string(INT64_MIN);
+    struct Case {
+        std::string reply;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"systime":)" + max + R"(,"dend":1,"wend":2})", false},
+        {R"({"systime":)" + min + R"(,"dend":1,"wend":2})", false},
+        {R"({"systime":5,"dend":)" + min + R"(,"wend":2})", false},
+        {R"({"systime":5,"dend":1,"wend":)" + min + "}", false},
+        {R"({"systime":5,"dend":1,"wend":)" + max + "}", false},
+        {R"({"systime":5,"dend":1,"wend":2,"mend":)" + max + "}", false},
+        {R"({"systime":253402300800,"dend":1,"wend":2})", false},  // 10000-01-01
+        {R"({"systime":5,"dend":-62135596801,"wend":2})", false},
+        {R"({"systime":5,"dend":-62135596800,"wend":253402300799,"mend":253402300799})", true},
+    };
+    for (const Case& c : cases) {
+        n.cursertime = n.day_end = n.day_end_last = n.week_end = n.week_end_last = n.month_end = 0;
+        server_->Reply(kDate, c.reply);
+        const Answer out = Ask();
+        EXPECT_EQ(out.ok, c.ok) << c.reply;
+        if (!c.ok) {
+            EXPECT_EQ(out.ErrorCode(), ErrorCode::Fail) << c.reply;
+            EXPECT_EQ(n.day_end_last, 0) << c.reply;
+            EXPECT_EQ(n.week_end_last, 0) << c.reply;
+            EXPECT_EQ(n.month_end, 0) << c.reply;
+            EXPECT_LT(n.cursertime, 5) << c.reply;
+        }
+    }
+    EXPECT_EQ(n.day_end_last, -62135596800 - 86400);
+    EXPECT_EQ(n.week_end_last, 253402300799 - 604800);
 }
 
 TEST_F(ServerTimeTest, StandinClockGivesUtcPeriodEnds) {

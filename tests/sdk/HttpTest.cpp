@@ -2,6 +2,8 @@
 // points of its profile.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -17,7 +19,10 @@
 #include "sdk/Config.h"
 #include "sdk/ErrorCode.h"
 #include "sdk/Http.h"
+#include "net/protocol/QovFWSettings.h"
 #include "sdk/VerumoApp.h"
+#include "sdk/VerumoSettings.h"
+#include "tests/engine/base/TempDir.h"
 #include "tests/sdk/support/SdkServerFixture.h"
 
 namespace {
@@ -306,6 +311,8 @@ TEST_F(HttpAgainstNetworkTest, TransportFailuresEndInTheNoNetworkErrorObject) {
 }
 
 TEST_F(HttpAgainstNetworkTest, AnEmptySaltSignsTheValuesAloneWithOneErrorThatNeverShowsTheSalt) {
+    Params first{{"time", "1"}};
+    Http::instance().Form_to_Http(first);  // signed with the fixture's salt
     VerumoSDK::VerumoSettings::Instance().andAdjustToken = "";
     Params params{{"time", "905"}, {"pid", "11"}, {"sdk", "2"}};
     EXPECT_EQ(Http::instance().Form_to_Http(params), "&pid=11&sdk=2&time=905&sign=" + Protocol::Md5("112905"));
@@ -316,9 +323,86 @@ TEST_F(HttpAgainstNetworkTest, AnEmptySaltSignsTheValuesAloneWithOneErrorThatNev
     for (const auto& e : Errors()) {
         errors += e.find("salt") != std::string::npos;
     }
-    EXPECT_LE(errors, 1);  // once per process: an earlier test may have reported it already
+    EXPECT_EQ(errors, 1);
     for (const auto& line : log_) {
         EXPECT_EQ(line.text.find(kSdkSalt), std::string::npos);
+    }
+}
+
+TEST_F(HttpAgainstNetworkTest, ATimeOutOutsideOneTo120SecondsGivesWayToTheDefaultWithOneError) {
+    struct Case {
+        int seconds;
+        int used;
+        int errors;  // while the value stays, however often it is read
+    };
+    const Case cases[] = {{0, 15, 1},   {-5, 15, 1}, {121, 15, 1}, {INT32_MIN, 15, 1},
+                          {INT32_MAX, 15, 1}, {1, 1, 0}, {120, 120, 0}, {0, 15, 1}};
+    for (const Case& c : cases) {
+        log_.clear();
+        VerumoSDK::VerumoSettings::Instance().网络模块默认超时秒数 = c.seconds;
+        EXPECT_EQ(Http::Timeout(), c.used) << c.seconds;
+        EXPECT_EQ(Http::Timeout(), c.used) << c.seconds;
+        int errors = 0;
+        for (const auto& e : Errors()) {
+            errors += e.find("网络模块默认超时秒数") != std::string::npos;
+        }
+        EXPECT_EQ(errors, c.errors) << c.seconds;
+    }
+    // The chain takes the held value too: a failure is reported after the default's wait.
+    VerumoSDK::VerumoSettings::Instance().网络模块默认超时秒数 = 0;
+    server_->Reply(Target(SdkClient()), R"({"code":1})");
+    server_->Fault(Target(SdkClient()), "status500");
+    const double before = engine::Time::time();
+    const Outcome out = Send(SdkClient(), std::nullopt, 0.05);
+    EXPECT_FALSE(out.ok);
+    // (The exchange itself takes a few frames more.)
+    EXPECT_GE(engine::Time::time() - before, 15.0);
+    EXPECT_LT(engine::Time::time() - before, 17.0);
+}
+
+// Each client's settings asset, damaged inside its salt: the error names the file and the place,
+// and neither the log nor the error-log upload that carries it to the server holds the salt.
+TEST_F(HttpAgainstNetworkTest, ADamagedSettingsAssetNamesItsPlaceButNeverItsSalt) {
+    const std::string salt = "Kn0wnSalt-5Hq2Vw9XeMb";
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* place;
+        std::function<bool()> loads;
+    };
+    const Case cases[] = {
+        {"VerumoSettings.json", "{\n  \"andAdjustToken\": \"" + salt + "\n\"}", "line 2, column 43",
+         [] { return VerumoSDK::VerumoSettings::NullableInstance() != nullptr; }},
+        {"QovFWSettings.json", "{\"网络模块默认超时秒数\": 1, \"Key\": \"" + salt, "line 1, column 48",
+         [] { return VerumoFW::QovFWSettings::NullableInstance().has_value(); }},
+    };
+    VerumoFW::QovFWSettings::Instance();  // the uploads go out with the fixture's settings
+    Network::GetQovFW();                  // whose host uploads every error
+    TempDir root;
+    std::filesystem::create_directories(root.File("Settings"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        server_->Reset();
+        log_.clear();
+        std::ofstream(root.File(std::string("Settings/") + c.file)) << c.text;
+        engine::Resources::SetRoot(root.path());
+        engine::Resources::ClearCache();
+        EXPECT_FALSE(c.loads());
+        engine::Resources::SetRoot(NET_TEST_FIXTURES);
+        engine::Resources::ClearCache();
+        const auto errors = Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(std::string("Settings/") + c.file), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.place), std::string::npos) << errors[0];
+        ASSERT_TRUE(RunUntil([&] { return !server_->Requests("/api/vade.php?act=log").empty(); }));
+        const Json upload = server_->Requests("/api/vade.php?act=log")[0];
+        EXPECT_NE(upload["query"]["log"].get<std::string>().find(c.file), std::string::npos);
+        for (const auto& line : log_) {
+            EXPECT_EQ(line.text.find(salt.substr(0, 8)), std::string::npos) << line.text;
+        }
+        for (const Json& request : server_->Requests()) {
+            EXPECT_EQ(request.dump().find(salt.substr(0, 8)), std::string::npos) << request.dump();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The five SDK server endpoints of VerumoApp against the stand-in's SDK server.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -238,6 +239,63 @@ TEST_F(ServerEndpointsTest, ResultsOfEveryEndpointByReply) {
     }
 }
 
+TEST_F(ServerEndpointsTest, ABoardReplyWithCodeMinusOneStillReportsItsRows) {
+    const std::string reply =
+        R"({"code":-1,"list":[{"pm_sid":"a","pm_ceng":70,"pm_paiming":1},{"pm_sid":"u1","pm_ceng":60,"pm_paiming":2}],)"
+        R"("data":{"pm_sid":"u1","pm_ceng":60,"pm_paiming":2},"sum":2})";
+    using Call = std::function<void(Seen&)>;
+    const std::pair<std::string, Call> calls[] = {
+        {kBoard, [](Seen& s) { VerumoApp::GetPM(1, Record<PMData>(s)); }},
+        {kHistory, [](Seen& s) { VerumoApp::GetPMHist(1, 9, Record<PMData>(s)); }},
+    };
+    for (const auto& [target, call] : calls) {
+        server_->Reply(target, reply);
+        Seen seen;
+        call(seen);
+        Finish(seen);
+        EXPECT_EQ(seen.Text(), "Success -1 排行榜没有数据") << target;
+        ASSERT_TRUE(seen.board && seen.board->list) << target;
+        std::vector<std::string> rows;
+        for (const auto& row : *seen.board->list) {
+            rows.push_back(row->sid + ":" + std::to_string(row->ceng) + "#" + std::to_string(row->pm));
+        }
+        EXPECT_EQ(rows, (std::vector<std::string>{"a:70#1", "u1:60#2"})) << target;
+        ASSERT_NE(seen.board->myRank, nullptr) << target;
+        EXPECT_EQ(seen.board->myRank->pm, 2) << target;
+        EXPECT_EQ(seen.board->sum, 2) << target;
+    }
+}
+
+// What the stand-in's SDK server refuses, told through the endpoints.
+TEST_F(ServerEndpointsTest, TheStandinAppliesItsLimitsToUploadsFeedbackAndGroups) {
+    // A kind of its own: the suite's server keeps its boards from test to test.
+    constexpr int kKind = 40001;
+    const auto upload = [](std::int64_t ceng, std::int32_t pmlimit) {
+        return [ceng, pmlimit](Seen& s) {
+            VerumoApp::UploadPM(kKind, ceng, Record<DataResult>(s), VerumoApp::kNoEndTime, "", "", pmlimit);
+        };
+    };
+    const auto board = [](std::int32_t group) {
+        return [group](Seen& s) { VerumoApp::GetPM(kKind, Record<PMData>(s), "", "", false, 100, 0, group); };
+    };
+    const std::pair<const char*, std::pair<std::function<void(Seen&)>, std::string>> cases[] = {
+        {"a score above pmlimit", {upload(80, 50), "Success -1 ceng above pmlimit"}},
+        {"a score at pmlimit", {upload(50, 50), "Success 1"}},
+        {"no pmlimit", {upload(80, 0), "Success 1"}},
+        {"empty feedback", {[](Seen& s) { VerumoApp::Feedback("a", "", Record<DataResult>(s)); }, "Success -1"}},
+        {"feedback", {[](Seen& s) { VerumoApp::Feedback("a", "m", Record<DataResult>(s)); }, "Success 1"}},
+        // Uploads carry no group: a board of any one group holds none of them.
+        {"group 3", {board(3), "Success -1 排行榜没有数据"}},
+        {"every group", {board(0), "Success 1"}},
+    };
+    for (const auto& [what, c] : cases) {
+        Seen seen;
+        c.first(seen);
+        Finish(seen);
+        EXPECT_EQ(seen.Text(), c.second) << what;
+    }
+}
+
 TEST_F(ServerEndpointsTest, FailedPreconditionsSendNothingAndReportEmptyInTheNextFrame) {
     struct Case {
         const char* what;
@@ -319,6 +377,41 @@ TEST_F(ServerEndpointsTest, ServerTimeMovesTheClockAndItsEndsOnlyWhenTheyChange)
     EXPECT_EQ(fourth.date->cursertime, 0);
     EXPECT_LT(VerumoApp::cursertime, 70);
     EXPECT_EQ(VerumoApp::day_end, 60);
+}
+
+// A time the game cannot show (outside the years 1 to 9999) fails like a missing one and leaves
+// the clock as it was: the previous ends, a day and a week before, never overflow.
+TEST_F(ServerEndpointsTest, ServerTimesOutsideTheCalendarFail) {
+    const std::string max = std::to_string(INT64_MAX);
+    const std::string min = std::to_string(INT64_MIN);
+    const std::string replies[] = {
+        R"({"code":1,"systime":)" + max + R"(,"dend":6,"wend":7})",
+        R"({"code":1,"systime":5,"dend":)" + min + R"(,"wend":7})",
+        R"({"code":1,"systime":5,"dend":6,"wend":)" + min + "}",
+        R"({"code":1,"systime":5,"dend":6,"wend":)" + max + "}",
+        R"({"code":1,"systime":5,"dend":6,"wend":7,"mend":)" + max + "}",
+        R"({"code":1,"systime":253402300800,"dend":6,"wend":7})",  // 10000-01-01
+    };
+    for (const std::string& reply : replies) {
+        VerumoApp::cursertime = 0;
+        server_->Reply(kDate, reply);
+        Seen seen;
+        VerumoApp::GetServerTime(Record<DateResult>(seen));
+        Finish(seen);
+        EXPECT_EQ(seen.Text(), "Fail -1 网络错误") << reply;
+        EXPECT_LT(VerumoApp::cursertime, 5) << reply;
+        EXPECT_EQ(VerumoApp::day_end_last, 0) << reply;
+        EXPECT_EQ(VerumoApp::week_end_last, 0) << reply;
+        EXPECT_EQ(VerumoApp::month_end, 0) << reply;
+    }
+    // The calendar's own ends pass.
+    server_->Reply(kDate, R"({"code":1,"systime":5,"dend":-62135596800,"wend":253402300799})");
+    Seen edges;
+    VerumoApp::GetServerTime(Record<DateResult>(edges));
+    Finish(edges);
+    EXPECT_EQ(edges.Text(), "Success 1");
+    EXPECT_EQ(VerumoApp::day_end_last, -62135596800 - 86400);
+    EXPECT_EQ(VerumoApp::week_end_last, 253402300799 - 604800);
 }
 
 TEST_F(ServerEndpointsTest, BoardsRankByScoreAndSurviveARestart) {

@@ -116,28 +116,43 @@ TEST_F(VerumoSettingsTest, TheSeventyFiveFieldsHaveDistinctNamesAndSurviveTheRou
 }
 
 TEST_F(VerumoSettingsTest, AnAssetWithAWrongTypedFieldCountsAsNoneWithOneError) {
-    const char* cases[] = {
-        R"({"cookie":"yes"})",
-        R"({"网络模块默认超时秒数":"15"})",
-        R"({"网络模块默认超时秒数":4294967296})",
-        R"({"andAdjustToken":7})",
-        R"({"appIds":[1]})",
-        R"({"appIds":"0"})",
-        R"({"appLinkSchemes":[{"list":"fb"}]})",
-        R"({"ggclientId":false})",
-        R"([1,2])",
-        R"({"andAdjustToken": )",
+    // Every asset holds a known salt, whole or where the damage is, and the salt must stay out of
+    // the log; a damaged one's error names the file and the place.
+    const std::string salt = "Sd4Kq9VwXe2MbT7rLc5Hn";
+    const std::string token = R"({"andAdjustToken":")" + salt + "\"";
+    struct Case {
+        std::string text;
+        const char* place;  // of a text that is not JSON
     };
-    for (const char* text : cases) {
-        UseAsset(text);
+    const Case cases[] = {
+        {token + R"(,"cookie":"yes"})", nullptr},
+        {token + R"(,"网络模块默认超时秒数":"15"})", nullptr},
+        {token + R"(,"网络模块默认超时秒数":4294967296})", nullptr},
+        {R"({"andAdjustToken":7})", nullptr},
+        {token + R"(,"appIds":[1]})", nullptr},
+        {token + R"(,"appIds":"0"})", nullptr},
+        {token + R"(,"appLinkSchemes":[{"list":"fb"}]})", nullptr},
+        {token + R"(,"ggclientId":false})", nullptr},
+        {"[\"" + salt + "\",2]", nullptr},
+        {R"({"andAdjustToken": )", "line 1, column 20"},
+        {token.substr(0, token.size() - 1), "line 1, column 41"},                  // cut off inside the salt
+        {token.substr(0, token.size() - 1) + "\n\"}", "line 1, column 41"},       // a line break in it
+        {"{\n" + token.substr(1) + ",\n\"cookie\": yes " + salt + "}", "line 3, column 11"},
+    };
+    for (const Case& c : cases) {
+        UseAsset(c.text);
         const int before = Errors();
-        EXPECT_EQ(VerumoSettings::NullableInstance(), nullptr) << text;
-        EXPECT_EQ(Errors(), before + 1) << text;
-        EXPECT_EQ(VerumoSettings::Instance().andAdjustToken, "") << text;
-        EXPECT_EQ(VerumoSettings::Instance().网络模块默认超时秒数, 15) << text;
-        // The salt itself never reaches the log.
+        EXPECT_EQ(VerumoSettings::NullableInstance(), nullptr) << c.text;
+        EXPECT_EQ(Errors(), before + 1) << c.text;
+        EXPECT_EQ(VerumoSettings::Instance().andAdjustToken, "") << c.text;
+        EXPECT_EQ(VerumoSettings::Instance().网络模块默认超时秒数, 15) << c.text;
         for (const auto& e : log_.entries()) {
-            EXPECT_EQ(e.text.find("Sd4Kq9VwXe2MbT7rLc5Hn"), std::string::npos);
+            EXPECT_EQ(e.text.find(salt.substr(0, 8)), std::string::npos) << e.text;
+        }
+        if (c.place != nullptr) {
+            const std::string error = log_.entries().back().text;
+            EXPECT_NE(error.find("Settings/VerumoSettings.json"), std::string::npos) << error;
+            EXPECT_NE(error.find(c.place), std::string::npos) << error;
         }
     }
     // Unknown keys and null texts are fine.

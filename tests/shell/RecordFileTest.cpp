@@ -21,7 +21,7 @@
 #include "engine/base/Files.h"
 #include "shell/DataManager.h"
 #include "shell/PlayerData.h"
-#include "shell/SerializableList.h"
+#include "engine/base/SerializableList.h"
 #include "shell/Tool.h"
 #include "tests/shell/LogCapture.h"
 #include "tests/shell/TempDir.h"

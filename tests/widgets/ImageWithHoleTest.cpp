@@ -102,6 +102,33 @@ TEST_F(ImageWithHoleTest, TextureStopsComeFromTheAssignedSprite) {
     EXPECT_EQ(Stops(vh), (std::array<float, 8>{-200, -50, 50, 200, -300, -100, 100, 300})) << "the hole does not move";
 }
 
+TEST_F(ImageWithHoleTest, SpritePaddingMovesTheOuterStopsInwardByPaddingOverPixelsPerUnit) {
+    // Padding (left 10, bottom 20, right 30, top 40) on a sprite of 50 pixels per unit: on a canvas
+    // of 100 reference pixels per unit p is 0.5, so the stops move in by twice the padding.
+    const auto padded = std::make_shared<const engine::Sprite>(
+        "padded", engine::Texture::Filled(200, 200, engine::Color32{255, 255, 255, 255}), engine::RectI{0, 100, 100, 100},
+        engine::SpriteBorder{}, Vector2{0.5f, 0.5f}, 50.0f, engine::SpriteBorder{10, 20, 30, 40});
+    const auto shown = std::make_shared<const engine::Sprite>(
+        "shown", engine::Texture::Filled(4, 4, engine::Color32{255, 255, 255, 255}), engine::RectI{0, 0, 4, 4},
+        engine::SpriteBorder{}, Vector2{0.5f, 0.5f}, 200.0f, engine::SpriteBorder{1, 1, 1, 1});
+    struct Case {
+        const char* what;
+        std::shared_ptr<const engine::Sprite> override;
+        std::array<float, 8> stops;  // X0..X3, Y0..Y3; the hole stays at +-50, +-100
+    };
+    const Case cases[] = {
+        {"assigned sprite shown: p 0.5", nullptr, {-180, -50, 50, 140, -260, -100, 100, 220}},
+        {"override shown: the assigned sprite's padding, the shown one's p of 2", shown,
+         {-195, -50, 50, 185, -290, -100, 100, 280}},
+    };
+    image->SetSprite(padded);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image->SetOverrideSprite(c.override);
+        EXPECT_EQ(Stops(Mesh()), c.stops);
+    }
+}
+
 TEST_F(ImageWithHoleTest, HoleStopsAreHeldWithinTheFrame) {
     struct Case {
         const char* what;

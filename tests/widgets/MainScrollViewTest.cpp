@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,13 +252,30 @@ TEST_F(MainScrollViewTest, MissingCardsAndShadesAreSkipped) {
     Make(3, {2}, false);  // two cards, no shades
     EXPECT_EQ(carousel->cards().size(), 2u);
     EXPECT_EQ(modeChanges, 1);
-    Click("btnRight");
-    Frames(40);
-    Click("btnLeft");
-    Frames(40);
-    DragBy({30});
-    Frames(20);
-    EXPECT_FALSE(carousel->busy());
+    // Too few cards for the middle slot: each move still turns the order by one and announces
+    // it, and the content comes back to the rest x of two cards; every card stays at the side.
+    const struct {
+        const char* what;
+        std::function<void()> move;
+        std::vector<std::string> order;
+    } steps[] = {
+        {"right button", [this] { Click("btnRight"); Frames(40); }, {"Card1", "Card0"}},
+        {"left button", [this] { Click("btnLeft"); Frames(40); }, {"Card0", "Card1"}},
+        {"released drag", [this] { DragBy({30}); Frames(20); }, {"Card1", "Card0"}},
+    };
+    int announced = modeChanges;
+    for (const auto& step : steps) {
+        step.move();
+        EXPECT_FALSE(carousel->busy()) << step.what;
+        EXPECT_EQ(Order(), step.order) << step.what;
+        EXPECT_EQ(modeChanges, ++announced) << step.what;
+        EXPECT_FLOAT_EQ(X(), MainScrollView::RestX(2)) << step.what;
+        for (int i = 0; i < content->childCount(); ++i) {
+            EXPECT_EQ(Child(i)->localScale(), Vector3(0.8f, 0.8f, 0)) << step.what << ", card " << i;
+        }
+    }
+    EXPECT_EQ(carousel->takenOut().size(), 1u);
+    EXPECT_EQ(carousel->takenOut()[0]->parent(), carousel->transform());
 }
 
 }  // namespace

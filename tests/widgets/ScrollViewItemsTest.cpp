@@ -124,9 +124,66 @@ TEST_F(ScrollViewTest, CountChangesKeepThePoolAndHideTheSurplus) {
     view->SetNumItems(50);
     EXPECT_EQ(view->virtualItems().size(), 5u);  // four lines fit, plus one
     EXPECT_EQ(Shown().size(), 5u);
+    // Held at the most entries whose content floats hold to the unit: 2^24 / 100 lines.
+    LogCapture log;
     view->SetNumItems(4294967295u);
-    EXPECT_EQ(view->numItems(), 2147483647u);
-    EXPECT_EQ(view->totalLine(), 2147483647);
+    EXPECT_EQ(view->numItems(), 167772u);
+    EXPECT_EQ(view->totalLine(), 167772);
+    engine::Log::DeliverPending();
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+}
+
+// At the most entries a list holds, it opens at rest on entry 0 and reaches an entry in the
+// middle and the last one exactly (whole-unit cells: a float holds each of their positions).
+TEST_F(ScrollViewTest, TheLongestListsPlaceAndReachEveryEntryExactly) {
+    struct Case {
+        const char* what;
+        ListShape shape;
+        std::uint32_t most;  // the entries it holds
+    } cases[] = {
+        {"gallery rows", {.item = {100, 120}, .space = {0, 10}, .margin = {10, 10, 10, 10}}, 129055},
+        {"columns of three", {.motion = Motion::Horizontal, .item = {90, 100}, .space = {10, 0}, .margin = {}, .fixedCount = 3},
+         503316},
+    };
+    for (Case& c : cases) {
+        c.shape.count = 2147483647;
+        Make(c.shape);
+        const int axis = c.shape.motion == Motion::Horizontal ? 0 : 1;
+        const float sign = axis == 0 ? -1.0f : 1.0f;  // horizontal content moves left
+        auto at = [&] { return axis == 0 ? Position().x : Position().y; };
+        Frames(30);
+        EXPECT_EQ(view->numItems(), c.most) << c.what;
+        EXPECT_EQ(at(), 0.0f) << c.what;
+        EXPECT_EQ(view->velocity(), Vector2{}) << c.what;
+        EXPECT_NE(ItemOf(0), nullptr) << c.what;
+
+        const float cell = axis == 0 ? c.shape.item.x + c.shape.space.x : c.shape.item.y + c.shape.space.y;
+        const float lead = static_cast<float>(axis == 0 ? c.shape.margin.left : c.shape.margin.top);
+        const std::int32_t line = 5000 / static_cast<std::int32_t>(c.shape.fixedCount);
+        view->ScrollTo(5000, 0.3f);
+        Frames(60);
+        EXPECT_FALSE(view->autoScroll().Enable) << c.what;
+        EXPECT_NEAR(at(), sign * (static_cast<float>(line) * cell - (axis == 0 ? c.shape.space.x : c.shape.space.y) + lead), 0.01f)
+            << c.what;
+        EXPECT_NE(ItemOf(5000), nullptr) << c.what;
+        EXPECT_EQ(view->velocity(), Vector2{}) << c.what;
+
+        // The end: the content's far edge on the view's.
+        const float viewSize = axis == 0 ? c.shape.view.x : c.shape.view.y;
+        const float length = axis == 0 ? content->rect().width : content->rect().height;
+        EXPECT_LE(length, ScrollView::kMaxContentLength) << c.what;
+        view->ScrollTo(static_cast<std::int32_t>(c.most) - 1, 0.3f);
+        Frames(60);
+        EXPECT_FALSE(view->autoScroll().Enable) << c.what;
+        EXPECT_EQ(at(), sign * (length - viewSize)) << c.what;
+        EXPECT_EQ(view->velocity(), Vector2{}) << c.what;
+        EXPECT_NE(ItemOf(static_cast<std::int32_t>(c.most) - 1), nullptr) << c.what;
+        view->BackTop();
+        Frames(60);
+        EXPECT_EQ(at(), 0.0f) << c.what;
+        EXPECT_EQ(view->velocity(), Vector2{}) << c.what;
+        engine::Object::DestroyImmediate(view->gameObject());
+    }
 }
 
 TEST_F(ScrollViewTest, ScrollingReusesItemsAndReportsThemInPoolOrder) {
@@ -382,6 +439,25 @@ TEST_F(ScrollViewTest, ScaleCurveShrinksItemsAwayFromTheViewportsOrigin) {
     SetPosition({0, 260});
     Frames(1);
     EXPECT_NEAR(ItemOf(6)->transform->localScale().x, 0.75f, 1e-4f);
+}
+
+TEST_F(ScrollViewTest, AScaleCurveWithoutKeysScalesNothing) {
+    ListShape shape;
+    shape.count = 50;
+    Make(shape);
+    LogCapture log;
+    view->SetScaleAnimation({});
+    engine::Log::DeliverPending();
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+    view->SetScaleCurve(true);
+    view->SetMovementType(Movement::Unrestricted);
+    SetPosition({0, 250});
+    Frames(1);
+    ASSERT_EQ(Shown().size(), 5u);
+    for (std::int32_t entry : {2, 4, 6}) {
+        ASSERT_NE(ItemOf(entry), nullptr);
+        EXPECT_FLOAT_EQ(ItemOf(entry)->transform->localScale().x, 1.0f) << entry;
+    }
 }
 
 }  // namespace

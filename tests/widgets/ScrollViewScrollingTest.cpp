@@ -1,10 +1,14 @@
 // The scrolling core of ScrollView: bounds, drags, the wheel, elasticity, inertia, the
 // normalized position, the value-changed event and the scroll bars.
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "../shell/LogCapture.h"
 #include "ScrollViewTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "widgets/WidgetComponents.h"
 #include "widgets/WidgetMath.h"
 
 namespace widgets::test {
@@ -43,6 +47,120 @@ TEST(ScrollViewMathTest, NumberRulesSaturateAndRoundHalfToEven) {
     }
     EXPECT_TRUE(Approximately(engine::Vector2{1, 1}, engine::Vector2{1.000005f, 1}));
     EXPECT_FALSE(Approximately(engine::Vector2{1, 1}, engine::Vector2{1.00002f, 1}));
+}
+
+// Every public number write: a value that is no number is refused, a ranged one is held in its
+// range, each with one warning; the view then still glides, drags and snaps as before.
+TEST_F(ScrollViewTest, BadNumberWritesGetOneWarningAndTheViewKeepsScrolling) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(ScrollView&)> write;
+        std::function<bool(const ScrollView&)> sound;  // the setting after the write
+    } cases[] = {
+        {"deceleration below 0", [](ScrollView& v) { v.SetDecelerationRate(-0.5f); },
+         [](const ScrollView& v) { return v.decelerationRate() == 0.0f; }},
+        {"deceleration above 1", [](ScrollView& v) { v.SetDecelerationRate(3.0f); },
+         [](const ScrollView& v) { return v.decelerationRate() == 1.0f; }},
+        {"deceleration NaN", [nan](ScrollView& v) { v.SetDecelerationRate(nan); },
+         [](const ScrollView& v) { return v.decelerationRate() == 0.135f; }},
+        {"velocity NaN", [nan](ScrollView& v) { v.SetVelocity({0, nan}); },
+         [](const ScrollView& v) { return v.velocity() == Vector2{}; }},
+        {"velocity infinite", [inf](ScrollView& v) { v.SetVelocity({0, inf}); },
+         [](const ScrollView& v) { return v.velocity() == Vector2{}; }},
+        {"elasticity NaN", [nan](ScrollView& v) { v.SetElasticity(nan); },
+         [](const ScrollView& v) { return v.elasticity() == 0.1f; }},
+        {"sensitivity NaN", [nan](ScrollView& v) { v.SetScrollSensitivity(nan); },
+         [](const ScrollView& v) { return v.scrollSensitivity() == 1.0f; }},
+        {"space NaN", [nan](ScrollView& v) { v.SetSpace({nan, 0}); },
+         [](const ScrollView& v) { return v.space() == Vector2{}; }},
+        {"item size infinite", [inf](ScrollView& v) { v.SetItemSize({100, inf}); },
+         [](const ScrollView& v) { return v.itemSize() == Vector2{100, 100}; }},
+        {"bar spacing NaN", [nan](ScrollView& v) { v.SetVerticalScrollbarSpacing(nan); },
+         [](const ScrollView& v) { return v.verticalScrollbarSpacing() == 0.0f; }},
+        {"normalized position NaN", [nan](ScrollView& v) { v.SetVerticalNormalizedPosition(nan); },
+         [](const ScrollView& v) { return std::isfinite(v.content()->anchoredPosition().y); }},
+        {"snap duration infinite", [inf](ScrollView& v) { v.SetAttachSnap({0.5f, inf}); },
+         [](const ScrollView& v) { return v.attachSnap().Duration == ScrollView::kMaxDuration; }},
+        {"snap duration below 0", [](ScrollView& v) { v.SetAttachSnap({0.5f, -1}); },
+         [](const ScrollView& v) { return v.attachSnap().Duration == 0.0f; }},
+        {"scroll-to duration NaN", [nan](ScrollView& v) { v.ScrollTo(10, nan); },
+         [](const ScrollView& v) { return !v.autoScroll().Enable; }},
+        {"scroll-to duration infinite", [inf](ScrollView& v) { v.ScrollTo(10, inf); },
+         [](const ScrollView& v) { return v.autoScroll().Duration == ScrollView::kMaxDuration; }},
+    };
+    for (const Case& c : cases) {
+        ListShape shape;
+        shape.count = 50;
+        Make(shape);
+        LogCapture log;
+        c.write(*view);
+        engine::Log::DeliverPending();
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 1) << c.what;
+        EXPECT_TRUE(c.sound(*view)) << c.what;
+        // A glide, then an eased scroll, then a drag: each ends where it should.
+        view->SetVelocity({0, 2000});
+        Frames(240);
+        EXPECT_TRUE(std::isfinite(Position().y)) << c.what;
+        EXPECT_TRUE(std::isfinite(view->velocity().y)) << c.what;
+        view->ScrollTo(10, 0.25f);
+        Frames(20);
+        EXPECT_FALSE(view->autoScroll().Enable) << c.what;
+        EXPECT_FLOAT_EQ(Position().y, 1000) << c.what;
+        view->SetInertia(false);
+        Drag({0, 0}, {{0, 100}});
+        EXPECT_NEAR(Position().y, 1100, 1e-3f) << c.what;
+        EXPECT_FALSE(Shown().empty()) << c.what;
+        engine::Object::DestroyImmediate(view->gameObject());
+    }
+}
+
+// Templates go through the same setters: each bad number one warning and a sound setting.
+TEST_F(ScrollViewTest, TemplateNumbersAreHeldOrRefusedWithOneWarningEach) {
+    RegisterWidgetComponents();
+    struct Case {
+        const char* fields;
+        std::function<bool(const ScrollView&)> sound;
+    } cases[] = {
+        {R"("m_DecelerationRate": -1)", [](const ScrollView& v) { return v.decelerationRate() == 0.0f; }},
+        {R"("m_AttachSnap": {"VelocityThreshold": 0.5, "Duration": 1e39})",
+         [](const ScrollView& v) { return v.attachSnap().Duration == ScrollView::kMaxDuration; }},
+        {R"("m_ScaleAnimation": [])", [](const ScrollView& v) { return v.scaleAnimation().length() == 0; }},
+        {R"("m_Elasticity": 1e39)", [](const ScrollView& v) { return v.elasticity() == 0.1f; }},
+    };
+    for (const Case& c : cases) {
+        const std::string json = std::string(R"({"name": "List", "components": [{"type": "RectTransform"},
+            {"type": "ScrollView", "fields": {)") + c.fields + "}}]}";
+        engine::LoadResult<engine::Template> tpl = engine::Template::Parse(json, "test");
+        ASSERT_TRUE(tpl) << tpl.error();
+        LogCapture log;
+        engine::GameObject* root = engine::Object::Instantiate(*tpl, canvas->transform());
+        ASSERT_NE(root, nullptr) << c.fields;
+        engine::Log::DeliverPending();
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 1) << c.fields;
+        EXPECT_EQ(log.Count(engine::LogType::Error), 0) << c.fields;
+        const auto* list = root->GetComponent<ScrollView>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(c.sound(*list)) << c.fields;
+        engine::Object::DestroyImmediate(root);
+    }
+}
+
+// Content whose position was written without a number elsewhere goes back to the start.
+TEST_F(ScrollViewTest, ContentThatLostItsPositionComesBack) {
+    ListShape shape;
+    shape.count = 50;
+    Make(shape);
+    LogCapture log;
+    SetPosition({0, std::numeric_limits<float>::quiet_NaN()});
+    Frames(2);
+    engine::Log::DeliverPending();
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+    EXPECT_FLOAT_EQ(Position().y, 0);
+    EXPECT_EQ(Shown().size(), 5u);
+    Drag({0, 0}, {{0, 100}});
+    EXPECT_GT(Position().y, 0);
 }
 
 // Drags on both axes with each movement type: only the scroll axis moves, Clamped stops at the
@@ -351,10 +469,9 @@ TEST_F(ScrollBarsTest, AutoHideAndExpandGivesTheViewportOnlyTheShownBarsRoom) {
     view->SetHorizontalScrollbarVisibility(ScrollView::ScrollbarVisibility::AutoHideAndExpandViewport);
     view->SetVerticalScrollbarVisibility(ScrollView::ScrollbarVisibility::AutoHideAndExpandViewport);
     Frames(3);
-    // The content was sized for the full viewport; sized again for the narrower one it no longer
-    // overflows horizontally.
+    // The build lays the bars out by itself; the content, sized again for the narrower viewport,
+    // no longer overflows horizontally.
     view->SetNumItems(10);
-    view->SetVerticalScrollbarSpacing(4);
     Frames(3);
     EXPECT_NEAR(viewport->rect().width, 400 - 24, 1e-3f);
     EXPECT_NEAR(viewport->rect().height, 400, 1e-3f);
@@ -366,7 +483,6 @@ TEST_F(ScrollBarsTest, AutoHideAndExpandGivesTheViewportOnlyTheShownBarsRoom) {
 
     // A list that fits: both bars hide and the viewport takes everything.
     view->SetNumItems(3);
-    view->SetVerticalScrollbarSpacing(4);
     Frames(3);
     EXPECT_FALSE(vbar->gameObject()->activeSelf());
     EXPECT_NEAR(viewport->rect().width, 400, 1e-3f);

@@ -178,6 +178,23 @@ TEST_F(UIAnimatorTest, StepsWithCompleteTimeZeroAllStartWithinStartEffectInListO
     ExpectNear(second->transform()->localScale(), {0, 0, 1}, "shrunk");
 }
 
+TEST_F(UIAnimatorTest, ALongListOfStepsWithoutWaitRunsWithinOneStackFrame) {
+    // Each zero-wait step used to nest a call level: a list this long overflowed the stack.
+    constexpr int kSteps = 50000;
+    animator->动作列表.resize(kSteps);
+    int completions = 0;
+    animator->动作列表.back().onComplete = UIAnimatorCallbackType::Callback;
+    for (UIEffect& step : animator->动作列表) {
+        step.eventComplete.AddListener([&completions](UIAnimator*) { ++completions; });
+    }
+    Activate();
+    bool calledBack = false;
+    animator->StartEffect([&](engine::GameObject*) { calledBack = true; });
+    EXPECT_EQ(completions, kSteps);
+    EXPECT_TRUE(calledBack);
+    EXPECT_EQ(animator->playindex, kSteps);
+}
+
 TEST_F(UIAnimatorTest, CompletionWaitsCompleteTimeOfGameTimeIndependentOfTheTweens) {
     Add(Type::从左移出, 0.5f, 0.125f);  // the next step starts while this one still moves
     Add(Type::淡出, 0.125f, 0.5f);      // a pause after its tween

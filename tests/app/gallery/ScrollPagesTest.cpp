@@ -3,6 +3,8 @@
 
 #include "GalleryTestSupport.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Input.h"
+#include "engine/render/Renderer.h"
 #include "widgets/ScrollView.h"
 
 namespace gallerytest {
@@ -49,6 +51,18 @@ protected:
         ASSERT_NE(object, nullptr) << button;
         host->Tap(Centre(object));
     }
+    // One wheel event of `notches` (SDL's 1 a notch; negative toward the user) over a canvas point.
+    void Wheel(engine::Vector2 at, float notches) {
+        engine::InputEvent move;
+        move.type = engine::InputEvent::Type::MouseMove;
+        move.position = host->CanvasToPixel(at);
+        host->renderer().PushEvent(move);
+        engine::InputEvent wheel = move;
+        wheel.type = engine::InputEvent::Type::Wheel;
+        wheel.wheel = {0, notches};
+        host->renderer().PushEvent(wheel);
+        Frames(1);
+    }
     std::string page() const { return engine::Scene::name().substr(std::string(Gallery::kIndexScene).size() + 1); }
 };
 
@@ -92,6 +106,27 @@ TEST_F(ScrollPagesTest, ScrollListJumpsToEntry5000AndBackWithBothBarsShown) {
     EXPECT_EQ(list->curLine(), 0);
     EXPECT_NEAR(list->content()->anchoredPosition().y, 0, 1e-3f);
     EXPECT_NEAR(list->verticalScrollbar()->value(), 1.0f, 1e-3f);
+}
+
+// Every list page scrolls about three lines a wheel notch, and back.
+TEST_F(ScrollPagesTest, AWheelNotchMovesAListThreeLines) {
+    for (const char* name : {"ScrollList", "GridList", "LoopList", "Texts", "Levels"}) {
+        Open(name);
+        Frames(2);
+        widgets::ScrollView* list = List();
+        ASSERT_NE(list, nullptr) << name;
+        const int axis = list->motionType() == widgets::ScrollView::MotionType::Horizontal ? 0 : 1;
+        const float line = axis == 0 ? list->itemSize().x + list->space().x : list->itemSize().y + list->space().y;
+        auto at = [&] {
+            const engine::Vector2 p = list->content()->anchoredPosition();
+            return axis == 0 ? p.x : p.y;
+        };
+        const float start = at();
+        Wheel(Centre(list->gameObject()), -1);
+        EXPECT_NEAR(std::fabs(at() - start), 3 * line, 0.5f) << name;
+        Wheel(Centre(list->gameObject()), 1);
+        EXPECT_NEAR(at(), start, 0.5f) << name;
+    }
 }
 
 TEST_F(ScrollPagesTest, LoopListSnapsACardOntoTheMarkerBothWays) {

@@ -39,6 +39,30 @@ TEST(JsonTest, BrokenTextIsAnErrorValue) {
     EXPECT_FALSE(Json::Parse("{'a':1}").ok()) << "the strict parser keeps to standard JSON";
 }
 
+// The parser's own messages quote what it last read; the error value names only the place, so
+// a damaged file's secret stays out of the log.
+TEST(JsonTest, AParseErrorNamesTheLineAndColumnButQuotesNothing) {
+    const std::string secret = "Sd4Kq9VwXe2MbT7rLc5Hn";
+    struct Case {
+        std::string text;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"{\"salt\": \"" + secret + "\n\"}", "line 1, column 32"},  // a line break inside a text
+        {"{\n  \"salt\": \"" + secret, "line 2, column 33"},          // cut off inside the text
+        {"{\n\n  \"salt\": " + secret + "}", "line 3, column 11"},    // not a literal
+        {"{\"salt\": \"" + secret + "\", \"n\": 1e999}", "line 1, column 44"},  // a number too large (its last digit)
+    };
+    for (const auto& c : cases) {
+        for (const bool tolerant : {false, true}) {
+            const auto parsed = tolerant ? Json::ParseTolerant(c.text) : Json::Parse(c.text);
+            ASSERT_FALSE(parsed.ok()) << c.text;
+            EXPECT_EQ(parsed.error(), std::string("JSON: parse error at ") + c.place) << c.text;
+            EXPECT_EQ(parsed.error().find(secret.substr(0, 6)), std::string::npos) << parsed.error();
+        }
+    }
+}
+
 TEST(JsonTest, ADepthLimitRefusesDeeperNesting) {
     struct Case {
         std::string text;

@@ -18,6 +18,8 @@ protected:
         FieldMetadata::Register("Probe", {
                                              {.name = "ratio", .help = "比例", .range = FieldRange{0, 10}},
                                              {.name = "count", .range = FieldRange{1, 20}},
+                                             // Bounds written as floats, as the widgets write them.
+                                             {.name = "width", .range = FieldRange{0.1f, 2.5f}},
                                              {.name = "fixed", .attributes = {std::make_shared<Marker>()}},
                                          });
         hook_ = Log::AddHook([this](const std::string& text, const std::string&, LogType type) {
@@ -46,8 +48,16 @@ TEST_F(FieldMetadataTest, ValuesOutsideTheRangeAreHeldAtTheNearerEndWithOneWarni
         {R"({"ratio": -1})", true, R"({"ratio": 0})", 1},
         {R"({"count": 0, "ratio": 3})", true, R"({"count": 1, "ratio": 3})", 1},
         {R"({"count": 25, "ratio": 11})", true, R"({"count": 20, "ratio": 10})", 2},
+        // A fractional bound is held exactly, a whole number below it becoming a fraction.
+        {R"({"width": 0})", true, R"({"width": 0.1})", 1},
+        {R"({"width": 0.05})", true, R"({"width": 0.1})", 1},
+        {R"({"width": 3})", true, R"({"width": 2.5})", 1},
+        {R"({"width": 1e300})", true, R"({"width": 2.5})", 1},
         // Both ends belong to the range; other kinds of value are the reader's to refuse.
         {R"({"ratio": 10, "count": 1})", false, "", 0},
+        {R"({"ratio": 0, "count": 20})", false, "", 0},
+        {R"({"width": 0.1})", false, "", 0},
+        {R"({"width": 2.5, "count": 1.0})", false, "", 0},
         {R"({"ratio": "12", "count": true})", false, "", 0},
         {R"({"fixed": 99, "other": -5})", false, "", 0},
     };
@@ -59,7 +69,10 @@ TEST_F(FieldMetadataTest, ValuesOutsideTheRangeAreHeldAtTheNearerEndWithOneWarni
         EXPECT_EQ(changed, c.changed) << c.fields;
         if (c.changed) {
             EXPECT_EQ(held, nlohmann::json::parse(c.held)) << c.fields;
-            EXPECT_EQ(held["count"].is_number_integer(), nlohmann::json::parse(c.held)["count"].is_number_integer());
+            for (const char* field : {"count", "width"}) {
+                EXPECT_EQ(held[field].is_number_integer(), nlohmann::json::parse(c.held)[field].is_number_integer())
+                    << c.fields << " " << field;
+            }
         }
         EXPECT_EQ(warnings.size(), c.warnings) << c.fields;
     }
@@ -73,6 +86,12 @@ TEST_F(FieldMetadataTest, TheWarningNamesTheSourceTheFieldAndBothValues) {
     Log::DeliverPending();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "Prefabs/X: Probe.ratio 12 lies outside 0..10 and is taken as 10");
+    warnings.clear();
+    ASSERT_TRUE(FieldMetadata::HoldRanges("Probe", nlohmann::json::parse(R"({"width": 0})"), "Prefabs/X", held));
+    Log::DeliverPending();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Prefabs/X: Probe.width 0 lies outside 0.1..2.5 and is taken as 0.1");
+    EXPECT_DOUBLE_EQ(held["width"].get<double>(), 0.1);
 }
 
 TEST_F(FieldMetadataTest, TheTableKeepsHelpTextsAndMarkers) {

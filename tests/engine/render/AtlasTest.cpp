@@ -27,10 +27,10 @@ protected:
     rendertest::TempDir dir;
 };
 
-TEST_F(AtlasFixture, SpritesHaveTheirRectanglesAndBorders) {
+TEST_F(AtlasFixture, SpritesHaveTheirRectanglesBordersAndPadding) {
     Table(R"({"a": {"x": 0, "y": 0, "w": 32, "h": 32},
               "b": {"x": 32, "y": 8, "w": 16, "h": 24, "border": {"left": 4, "bottom": 3, "right": 2, "top": 1},
-                    "pivot": {"x": 0, "y": 1}}})");
+                    "padding": {"left": 1, "bottom": 2, "right": 3, "top": 4}, "pivot": {"x": 0, "y": 1}}})");
     auto atlas = LoadSpriteAtlas(dir.path(), "Atlas/T");
     ASSERT_TRUE(atlas.ok()) << atlas.error();
     EXPECT_EQ(atlas.value()->spriteCount(), 2);
@@ -40,6 +40,7 @@ TEST_F(AtlasFixture, SpritesHaveTheirRectanglesAndBorders) {
     EXPECT_EQ(b->name(), "b");
     EXPECT_EQ(b->rect(), (engine::RectI{32, 8, 16, 24}));
     EXPECT_EQ(b->border(), (engine::SpriteBorder{4, 3, 2, 1}));
+    EXPECT_EQ(b->padding(), (engine::SpriteBorder{1, 2, 3, 4}));
     EXPECT_EQ(b->pivot(), (engine::Vector2{0, 1}));
     EXPECT_EQ(b->pixelsPerUnit(), 100.0f);
     EXPECT_EQ(b->texture(), atlas.value()->texture());
@@ -50,6 +51,7 @@ TEST_F(AtlasFixture, SpritesHaveTheirRectanglesAndBorders) {
     auto a = atlas.value()->GetSprite("a");
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->border().empty());
+    EXPECT_TRUE(a->padding().empty());
     EXPECT_EQ(a->pivot(), (engine::Vector2{0.5f, 0.5f}));
 }
 
@@ -81,6 +83,12 @@ TEST_F(AtlasFixture, MalformedTablesAreClearErrors) {
         {R"({"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": {"left": -1, "bottom": 0, "right": 0, "top": 0}}})",
          "border"},
         {R"({"a": {"x": 0, "y": 0, "w": 8, "h": 8, "border": {"left": 1}}})", "bottom"},
+        {R"({"a": {"x": 0, "y": 0, "w": 8, "h": 8, "padding": {"left": 0, "bottom": 6, "right": 0, "top": 3}}})",
+         "padding does not fit"},
+        {R"({"a": {"x": 0, "y": 0, "w": 8, "h": 8, "padding": {"left": 0, "bottom": 0, "right": -2, "top": 0}}})",
+         "padding does not fit"},
+        {R"({"a": {"x": 0, "y": 0, "w": 8, "h": 8, "padding": [1, 1, 1, 1]}})", "padding: not an object"},
+        {R"({"a": {"x": 0, "y": 0, "w": 8, "h": 8, "padding": {"left": 1, "bottom": 1, "right": 1}}})", "\"top\""},
         {R"({"ok": {"x": 0, "y": 0, "w": 8, "h": 8}, "bad": {"x": 0, "y": 0, "w": 8, "h": 99}})", "'bad'"},
     };
     for (const auto& c : cases) {
@@ -106,7 +114,7 @@ TEST_F(AtlasFixture, MissingFilesAndUnusablePathsAreErrors) {
     EXPECT_FALSE(LoadSpriteAtlas(dir.path(), "Atlas/Broken").ok());
 }
 
-TEST_F(AtlasFixture, SingleSpriteTakesTheWholeImageAndAnOptionalBorder) {
+TEST_F(AtlasFixture, SingleSpriteTakesTheWholeImageAndAnOptionalBorderAndPadding) {
     ASSERT_TRUE(engine::Png::Write((dir.path() / "Sprites/B.png").string(), 30, 20,
                                    std::vector<std::uint8_t>(30 * 20 * 4, 1))
                     .ok());
@@ -116,10 +124,15 @@ TEST_F(AtlasFixture, SingleSpriteTakesTheWholeImageAndAnOptionalBorder) {
     EXPECT_EQ(plain.value()->rect(), (engine::RectI{0, 0, 30, 20}));
     EXPECT_TRUE(plain.value()->border().empty());
 
-    Table(R"({"border": {"left": 10, "bottom": 5, "right": 10, "top": 5}})", "Sprites/B.json");
+    EXPECT_TRUE(plain.value()->padding().empty());
+
+    Table(R"({"border": {"left": 10, "bottom": 5, "right": 10, "top": 5},
+              "padding": {"left": 2, "bottom": 1, "right": 0, "top": 3}})",
+          "Sprites/B.json");
     auto sliced = LoadSprite(dir.path(), "Sprites/B");
     ASSERT_TRUE(sliced.ok()) << sliced.error();
     EXPECT_EQ(sliced.value()->border(), (engine::SpriteBorder{10, 5, 10, 5}));
+    EXPECT_EQ(sliced.value()->padding(), (engine::SpriteBorder{2, 1, 0, 3}));
 
     Table(R"({"border": {"left": 20, "bottom": 5, "right": 20, "top": 5}})", "Sprites/B.json");
     EXPECT_FALSE(LoadSprite(dir.path(), "Sprites/B").ok());

@@ -43,16 +43,20 @@ std::vector<std::uint8_t> Gradient(int w, int h) {
     return px;
 }
 
+// Either packing gives a file of the same pixels, and the same bytes for the same pixels.
 TEST(PngTest, EncodedImageDecodesToTheSamePixels) {
     const auto px = Gradient(37, 19);
-    auto bytes = Png::Encode(37, 19, px);
-    ASSERT_TRUE(bytes.ok()) << bytes.error();
-    auto back = Texture::Decode(bytes.value(), "gradient");
-    ASSERT_TRUE(back.ok()) << back.error();
-    EXPECT_EQ(back.value()->width(), 37);
-    EXPECT_EQ(back.value()->height(), 19);
-    EXPECT_EQ(back.value()->pixels(), px);
-    EXPECT_EQ(Png::Encode(37, 19, px).value(), bytes.value());
+    for (Png::Packing packing : {Png::Packing::Smallest, Png::Packing::Fast}) {
+        SCOPED_TRACE(packing == Png::Packing::Fast ? "fast" : "smallest");
+        auto bytes = Png::Encode(37, 19, px, packing);
+        ASSERT_TRUE(bytes.ok()) << bytes.error();
+        auto back = Texture::Decode(bytes.value(), "gradient");
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(back.value()->width(), 37);
+        EXPECT_EQ(back.value()->height(), 19);
+        EXPECT_EQ(back.value()->pixels(), px);
+        EXPECT_EQ(Png::Encode(37, 19, px, packing).value(), bytes.value());
+    }
 }
 
 // The fixtures hold one 3 x 2 picture in each PNG layout (written by a plain chunk writer); every
@@ -243,6 +247,59 @@ TEST(TextureTest, DeferredPngDecodesWhenReadAndAgainAfterDropping) {
     ASSERT_TRUE(bad.ok()) << bad.error();
     EXPECT_EQ(bad.value()->pixels(), std::vector<std::uint8_t>(5 * 3 * 4, 0));
     EXPECT_FALSE(Texture::DecodeWhenNeeded("not a png", "junk").ok());
+}
+
+// Pixels copied out for an upload, in either byte order and into rows with padding, are the
+// image's whether the texture holds them or decodes them on the way; a deferred texture that
+// decodes on the way keeps none.
+TEST(TextureTest, CopiedPixelsAreTheImageInTheAskedOrder) {
+    const auto px = Gradient(5, 3);
+    const std::string bytes = Png::Encode(5, 3, px).value();
+    const std::size_t pitch = 5 * 4 + 8;
+    auto expected = [&](Png::ChannelOrder order) {
+        std::vector<std::uint8_t> out(pitch * 3, 0xAB);
+        for (std::size_t y = 0; y < 3; ++y) {
+            for (std::size_t x = 0; x < 5; ++x) {
+                const std::uint8_t* p = px.data() + (y * 5 + x) * 4;
+                std::uint8_t* q = out.data() + y * pitch + x * 4;
+                const bool bgra = order == Png::ChannelOrder::Bgra;
+                q[0] = bgra ? p[2] : p[0];
+                q[1] = p[1];
+                q[2] = bgra ? p[0] : p[2];
+                q[3] = p[3];
+            }
+        }
+        return out;
+    };
+    enum class Source { Deferred, DeferredRead, Own };
+    const struct {
+        const char* name;
+        Source source;
+        bool heldAfter;
+    } cases[] = {{"deferred", Source::Deferred, false}, {"deferred, read before", Source::DeferredRead, true},
+                 {"own pixels", Source::Own, true}};
+    for (const auto& c : cases) {
+        for (Png::ChannelOrder order : {Png::ChannelOrder::Rgba, Png::ChannelOrder::Bgra}) {
+            SCOPED_TRACE(std::string(c.name) + (order == Png::ChannelOrder::Bgra ? ", bgra" : ", rgba"));
+            auto tex = c.source == Source::Own ? Texture::Create(5, 3, px) : Texture::DecodeWhenNeeded(bytes, "t");
+            ASSERT_TRUE(tex.ok()) << tex.error();
+            if (c.source == Source::DeferredRead) {
+                ASSERT_EQ(tex.value()->pixels(), px);
+            }
+            std::vector<std::uint8_t> out(pitch * 3, 0xAB);
+            tex.value()->CopyPixelsTo(out.data(), pitch, order);
+            EXPECT_EQ(out, expected(order));
+            EXPECT_EQ(tex.value()->pixelsHeld(), c.heldAfter);
+        }
+    }
+    // A body that does not decode copies out transparent pixels, as a read gives.
+    auto bad = Texture::DecodeWhenNeeded(bytes.substr(0, 40), "broken");
+    ASSERT_TRUE(bad.ok()) << bad.error();
+    std::vector<std::uint8_t> out(5 * 4 * 3, 0xAB);
+    bad.value()->CopyPixelsTo(out.data(), 5 * 4, Png::ChannelOrder::Bgra);
+    EXPECT_EQ(out, std::vector<std::uint8_t>(5 * 4 * 3, 0));
+    // A decode into a buffer of another size is refused.
+    EXPECT_FALSE(Png::DecodeInto(bytes, Texture::kMaxSide, Png::ChannelOrder::Rgba, 4, 3, out.data(), 5 * 4).ok());
 }
 
 }  // namespace

@@ -104,6 +104,39 @@ TEST_F(WorldTest, CameraRendersLinesIntoItsTargetTexture) {
     EXPECT_EQ(line->positionCount(), 2);
 }
 
+TEST_F(WorldTest, APerspectiveCameraDrawsLineWidthsAtTheirDepth) {
+    // 90 degrees onto 100 x 100 pixels: at depth d the view is 2 d units high, so a line of width
+    // 2 covers 100 / d pixels across.
+    GameObject* camGo = GameObject::Create("PaintCamera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetOrthographic(false);
+    cam->SetFieldOfView(90);
+    cam->SetOrthographicSize(5);  // not this camera's scale
+    auto target = std::make_shared<RenderTexture>(100, 100);
+    cam->SetTargetTexture(target);
+    cam->SetBackgroundColor(Color::black());
+    auto* line = GameObject::Create("Brush")->AddComponent<LineRenderer>();
+    line->SetPositionCount(2);
+    line->SetStartWidth(2);
+    line->SetEndWidth(2);
+    line->SetStartColor(Color::white());
+    line->SetEndColor(Color::white());
+    struct Case {
+        float z;           // world z of the line; the camera stands at -10
+        int halfWidthPx;   // half its width on the target, whole pixels
+    };
+    for (const Case& c : {Case{0, 5}, Case{10, 2}}) {
+        line->SetPosition(0, {-5, 0, c.z});
+        line->SetPosition(1, {5, 0, c.z});
+        cam->Render();
+        EXPECT_EQ(target->GetPixel(50, 50 - (c.halfWidthPx - 1)).r, 255) << "inside, z " << c.z;
+        EXPECT_EQ(target->GetPixel(50, 50 + (c.halfWidthPx - 1)).r, 255) << "inside, z " << c.z;
+        EXPECT_EQ(target->GetPixel(50, 50 - (c.halfWidthPx + 2)).r, 0) << "outside, z " << c.z;
+        EXPECT_EQ(target->GetPixel(50, 50 + (c.halfWidthPx + 2)).r, 0) << "outside, z " << c.z;
+    }
+}
+
 TEST_F(WorldTest, RenderTextureCopiesAndComposites) {
     RenderTexture a(4, 4);
     RenderTexture b(4, 4);

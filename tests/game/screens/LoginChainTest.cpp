@@ -9,6 +9,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Preferences.h"
+#include "engine/core/Time.h"
 #include "engine/http/HttpClient.h"
 #include "game/board/GameContent.h"
 #include "net/Network.h"
@@ -330,6 +331,11 @@ TEST_F(LoginChainTest, FailuresEndTheChainWithFalse) {
          [](const std::string&) { server_->Reply("/servers.html?act=serlist2", "[]"); }, false, 0},
         {"account login code 0",
          [](const std::string&) { server_->Reply("/user.html?act=login", R"({"code":0})"); }, false, 0},
+        {"a server time past the calendar",
+         [](const std::string&) {
+             server_->Reply("/api/date.php", R"({"systime":9223372036854775807,"dend":1,"wend":2})");
+         },
+         false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,6 +369,23 @@ TEST_F(LoginChainTest, ServerTimeQueriesAnswerOnce) {
     Frames(20);
     EXPECT_EQ(now, std::vector<std::int64_t>{0});
     EXPECT_EQ(week, std::vector<std::int64_t>{-1});
+}
+
+TEST_F(LoginChainTest, GetSeverTimeUploadsTheRecordOnceTheTimeIsKnown) {
+    StartGame();
+    UseAccount(NewName());
+    ASSERT_EQ(Chain(), std::vector<bool>{true});  // logged in to a server, with the first save
+    ASSERT_EQ(Uploads(), 1);
+    Manager().GetSeverTime();
+    EXPECT_TRUE(RunUntil([&] { return Uploads() == 2; }));
+    // A server time that never comes uploads nothing, after all its retries.
+    server_->Fault("/api/date.php", "status500", -1);
+    const std::size_t asked = server_->Requests("/api/date.php").size();
+    Manager().GetSeverTime();
+    ASSERT_TRUE(RunUntil([&] { return server_->Requests("/api/date.php").size() == asked + 16; }));
+    const double told = engine::Time::time() + 10;  // past the wait after the last failure
+    RunUntil([&] { return engine::Time::time() > told; });
+    EXPECT_EQ(Uploads(), 2);
 }
 
 TEST_F(LoginChainTest, HomeScreenLogsInAsTheGuestAndEnablesPlay) {
@@ -515,13 +538,17 @@ TEST_F(ProbesTest, TwoSiteProbesAnswerOnce) {
     struct Case {
         const char* what;
         bool firstFails, secondFails;
-        bool result;
+        int secondDelayMs;  // the second site answers this late
+        bool state, dual;   // the answers of the one-after-the-other and the both-at-once probe
     };
     const Case cases[] = {
-        {"both reached", false, false, true},
-        {"first fails", true, false, true},
-        {"second fails", false, true, true},
-        {"both fail", true, true, false},
+        {"both reached", false, false, 0, true, true},
+        {"first fails", true, false, 0, true, true},
+        {"second fails", false, true, 0, true, true},
+        {"both fail", true, true, 0, false, false},
+        // A failure is told only after the chain's wait; a success later still wins the race,
+        // while the single-site probe's own 1 s time-out has given up on it.
+        {"first fails, second answers late", true, false, 1500, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -532,12 +559,15 @@ TEST_F(ProbesTest, TwoSiteProbesAnswerOnce) {
         if (c.secondFails) {
             server_->Fault("/site2.html", "drop", -1);
         }
+        if (c.secondDelayMs > 0) {
+            server_->Fault("/site2.html", "delay", -1, c.secondDelayMs);
+        }
         std::vector<bool> state, dual;
         Manager().CheckInternetConnectState(Into(state));
         Manager().CheckInternetConnectionState(Into(dual));
         AwaitAll({&state, &dual});
-        EXPECT_EQ(state, std::vector<bool>{c.result});
-        EXPECT_EQ(dual, std::vector<bool>{c.result});
+        EXPECT_EQ(state, std::vector<bool>{c.state});
+        EXPECT_EQ(dual, std::vector<bool>{c.dual});
     }
 }
 

@@ -1,9 +1,11 @@
 // What the player sees, read from drawn frames: the toast above every screen, the board's hidden
-// no-ads button, the hint grid over the board, and the rating prompt's OK button.
+// no-ads button, the hint grid over the board, the rating prompt's OK button and every button's
+// disabled look.
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/Template.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/board/GameContent.h"
@@ -13,6 +15,7 @@
 #include "game/screens/UIMain.h"
 #include "game/screens/UIRate.h"
 #include "game/screens/UITips.h"
+#include "shell/UniversalButton.h"
 #include "shell/UIName.h"
 #include "tests/game/screens/ScreensTestSupport.h"
 
@@ -141,6 +144,35 @@ TEST_F(LooksTest, TheHintGridLiesOverTheBoardsCells) {
         Manager().DestroyUI(Screen<UIBase>(UIName::UIMain));
         Frames(2);
     }
+}
+
+// Any button of a screen can be made not interactable; each shows it by tinting its own picture
+// with its disabled colour.
+TEST_F(LooksTest, EveryScreenButtonTintsItselfWhenDisabled) {
+    StartGame();
+    int buttons = 0;
+    for (const char* screen : {"UIAddCoins", "UIFeedback", "UIHome", "UILevelPass", "UIMain", "UINoNetwork", "UIRate",
+                               "UISetting", "UIViewTips", "UIVip"}) {
+        engine::GameObject* made =
+            engine::Object::Instantiate(std::string_view("Prefabs/UI/" + std::string(screen)), Manager().popUI.get());
+        ASSERT_NE(made, nullptr) << screen;
+        Frames(2);
+        for (UniversalButton* button : made->GetComponentsInChildren<UniversalButton>(true)) {
+            SCOPED_TRACE(std::string(screen) + "/" + engine::TemplateContext::NodePath(button->gameObject()));
+            ++buttons;
+            ASSERT_NE(button->targetGraphic(), nullptr);
+            EXPECT_EQ(button->targetGraphic()->gameObject(), button->gameObject()) << "its own picture";
+            if (!button->isActiveAndEnabled()) {
+                continue;  // hidden: it tints itself once shown
+            }
+            button->SetInteractable(false);
+            Frames(10);
+            EXPECT_EQ(button->targetGraphic()->crossFadeColor(), button->colors().disabledColor);
+        }
+        engine::Object::Destroy(made);
+        Frames(1);
+    }
+    EXPECT_GE(buttons, 30);
 }
 
 // A paid install on level 8 that has not rated yet gets the rating prompt after the pass.

@@ -1,4 +1,4 @@
-#include "net/screens/demoLogin.h"
+#include "app/devscreens/demoLogin.h"
 
 #include <nlohmann/json.hpp>
 

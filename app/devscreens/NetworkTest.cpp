@@ -1,4 +1,4 @@
-#include "net/screens/NetworkTest.h"
+#include "app/devscreens/NetworkTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "net/ABManager.h"
 #include "net/Config.h"
 #include "net/protocol/ErrorCode.h"
-#include "net/screens/NetworkRecord.h"
+#include "app/devscreens/NetworkRecord.h"
 
 namespace VerumoFW {
 namespace {

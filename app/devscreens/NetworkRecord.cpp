@@ -1,4 +1,4 @@
-#include "net/screens/NetworkRecord.h"
+#include "app/devscreens/NetworkRecord.h"
 
 #include "engine/base/Archive.h"
 

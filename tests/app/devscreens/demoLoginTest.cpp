@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/java/InProcessJava.h"
 #include "engine/java/JavaEnvironment.h"
-#include "net/screens/demoLogin.h"
+#include "app/devscreens/demoLogin.h"
 #include "sdk/QovSDK.h"
 #include "sdk/standin/VerumoSdkStandin.h"
 #include "tests/net/support/SessionFixture.h"

@@ -1,8 +1,8 @@
-#include "net/screens/NetScreens.h"
+#include "app/devscreens/NetScreens.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "net/screens/NetworkTest.h"
-#include "net/screens/demoLogin.h"
+#include "app/devscreens/NetworkTest.h"
+#include "app/devscreens/demoLogin.h"
 
 void RegisterNetScreens() {
     engine::ComponentRegistry::Register<VerumoFW::demoLogin>("demoLogin");

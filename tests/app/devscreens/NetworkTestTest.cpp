@@ -19,9 +19,9 @@
 #include "net/Network.h"
 #include "net/protocol/ErrorCode.h"
 #include "net/protocol/Protocol.h"
-#include "net/screens/NetScreens.h"
-#include "net/screens/NetworkRecord.h"
-#include "net/screens/NetworkTest.h"
+#include "app/devscreens/NetScreens.h"
+#include "app/devscreens/NetworkRecord.h"
+#include "app/devscreens/NetworkTest.h"
 #include "tests/net/support/SessionFixture.h"
 
 namespace VerumoFW {
