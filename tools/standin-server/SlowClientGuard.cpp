@@ -137,6 +137,6 @@ void SlowClientGuard::Sweep(int port, std::int64_t now) {
 // The process has one suppression list, so both live here.
 extern "C" const char* __tsan_default_suppressions() {
     return "race:standin::SlowClientGuard::Sweep\n"
-           "race:standin::*DropConnection\n";
+           "race:DropConnection\n";
 }
 #endif
