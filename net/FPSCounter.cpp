@@ -238,6 +238,11 @@ void FPSCounter::OnGui() {
     if (displayType == GUIType::DisplayRunning) {
         const std::string* values[3] = {&avgFPSText, &minFPSText, &maxFSPText};
         const std::string* labels[3] = {&runLabelAvg, &runLabelMin, &runLabelMax};
+        // The current rate is right-aligned and may reach further left than the label column.
+        const float rateLeft = rectsRun[7].right() - bigStyle.CalcSize(currentFPSText).x;
+        const float left = std::min(columnLeft, rateLeft) - 6.0f;
+        const float bottom = rectsRun[13].y + rectsRun[13].h + 2.0f;
+        ImmediateGui::FillRect({left, 0.0f, screenSize.x - left, bottom}, backing);
         ImmediateGui::Label(rectsRun[0], currentFPSText, bigStyleShadow);
         for (int i = 0; i < 3; ++i) {
             ImmediateGui::Label(rectsRun[1 + i], *values[i], smallStyleShadow);

@@ -81,6 +81,8 @@ public:
 
     engine::Color fontShadow{0.0f, 0.0f, 0.0f, 0.5f};
     engine::Color label{0.8f, 0.8f, 0.8f, 1.0f};
+    // A dark panel under the live overlay, so that its light texts stay readable over any screen.
+    engine::Color backing{0.0f, 0.0f, 0.0f, 0.65f};
     engine::Color colorCurrent;
     engine::Color colorAvg;
 

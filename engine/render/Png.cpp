@@ -24,10 +24,11 @@ void PutU32(std::string& out, std::uint32_t v) {
 
 void PutChunk(std::string& out, const char* type, const std::string& data) {
     PutU32(out, static_cast<std::uint32_t>(data.size()));
-    std::string body(type, 4);
-    body += data;
-    out += body;
-    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    out.append(type, 4);
+    out += data;
+    // The CRC covers the type and the data, taken where they now lie (no copy of a large chunk).
+    const std::size_t from = out.size() - data.size() - 4;
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out.data() + from), static_cast<uInt>(data.size() + 4));
     PutU32(out, static_cast<std::uint32_t>(crc));
 }
 
@@ -84,6 +85,15 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n,
     }
     out.push_back(static_cast<char>(best));
     out.append(reinterpret_cast<const char*>(cand[best].data()), n);
+}
+
+// One filter for every row, "Up" (the row above subtracted): a fraction of the heuristic's work,
+// and flat or repeated rows, the bulk of a screen, still pack well.
+void FilterRowUp(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n, std::string& out) {
+    out.push_back(static_cast<char>(2));
+    for (std::size_t i = 0; i < n; ++i) {
+        out.push_back(static_cast<char>(prev != nullptr ? static_cast<std::uint8_t>(row[i] - prev[i]) : row[i]));
+    }
 }
 
 // What the libpng callbacks share with a decode: the bytes, how far they are read, the error.
@@ -249,7 +259,11 @@ Result<std::string> Png::Encode(int width, int height, const std::vector<std::ui
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = rgba.data() + rowBytes * static_cast<std::size_t>(y);
         const std::uint8_t* prev = y > 0 ? row - rowBytes : nullptr;
-        FilterRow(row, prev, rowBytes, raw);
+        if (packing == Packing::Fast) {
+            FilterRowUp(row, prev, rowBytes, raw);
+        } else {
+            FilterRow(row, prev, rowBytes, raw);
+        }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');

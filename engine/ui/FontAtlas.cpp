@@ -53,17 +53,24 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
 }
 
 void FontAtlas::Grow() {
-    // The glyphs so far move over into a texture twice the size; the old one goes with its
-    // last text.
-    auto grown = Texture::Filled(width_ * 2, height_ * 2, Color32{}, "font-atlas");
+    // The glyphs so far move over into a texture twice the area, wider first and then taller,
+    // so the texture (and the renderer's copy) stays within twice what the glyphs need; the old
+    // one goes with its last text.
+    const bool wider = width_ <= height_;
+    const int newWidth = wider ? width_ * 2 : width_;
+    const int newHeight = wider ? height_ : height_ * 2;
+    auto grown = Texture::Filled(newWidth, newHeight, Color32{}, "font-atlas");
     grown->CopyIn(0, 0, width_, height_, texture_->pixels().data());
     texture_ = std::move(grown);
-    // Shelves continue below the old content, using the full new width.
-    shelfY_ += shelfH_ + 1;
-    shelfX_ = 1;
-    shelfH_ = 0;
-    width_ *= 2;
-    height_ *= 2;
+    if (!wider) {
+        // Shelves continue below the old content, using the full width.
+        shelfY_ += shelfH_ + 1;
+        shelfX_ = 1;
+        shelfH_ = 0;
+    }
+    // Wider: the current shelf goes on into the new room at its right.
+    width_ = newWidth;
+    height_ = newHeight;
     ++version_;
 }
 
@@ -79,7 +86,7 @@ FontAtlas::Glyph FontAtlas::Add(std::string_view utf8, int advance) {
     int x = 0;
     int y = 0;
     while (!Place(w, h, x, y)) {
-        if (width_ >= 8192) {
+        if (width_ >= 8192 && height_ >= 8192) {
             return g;  // an image that can never fit draws nothing rather than failing the text
         }
         Grow();

@@ -16,9 +16,9 @@ namespace engine {
 
 // The glyphs of one font packed into one texture, so a whole text draws as one mesh. Glyphs (and
 // clusters of a letter with its marks) are rendered on first use, straight into the texture (the
-// atlas keeps no pixels of its own). When the texture is full it doubles in size: the pixel places
-// of glyphs stay, their normalised coordinates change, and version() goes up so texts rebuild
-// their meshes.
+// atlas keeps no pixels of its own). When the texture is full it doubles its area (wider, then
+// taller): the pixel places of glyphs stay, their normalised coordinates change, and version()
+// goes up so texts rebuild their meshes.
 class FontAtlas {
 public:
     struct Glyph {

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,7 +13,11 @@
 #include "engine/core/Object.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ImmediateGui.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiHost.h"
 #include "net/FPSCounter.h"
@@ -147,7 +152,7 @@ TEST_F(FPSCounterTest, DebugBuildMeasuresAndTheKeyHidesAndShows) {
     EXPECT_EQ(counter->currentFPSText, "FPS 60.0");
     EXPECT_LT(counter->minimumFPS, 61.0f);  // the first update lowers the 999.9 start
     ExpectColor(counter->bigStyle.textColor, {0, 1, 0, 1});
-    EXPECT_EQ(engine::ImmediateGui::commandCount(), 14);
+    EXPECT_EQ(engine::ImmediateGui::commandCount(), 15);  // the dark panel and 14 texts
 
     PressBackspace();
     EXPECT_EQ(counter->displayType, FPSCounter::GUIType::DisplayNothing);
@@ -163,6 +168,44 @@ TEST_F(FPSCounterTest, DebugBuildMeasuresAndTheKeyHidesAndShows) {
     EXPECT_EQ(counter->totalFrameCount, counted + 1);
     RunFrames(1);
     EXPECT_EQ(counter->totalFrameCount, 1);
+}
+
+// Over a light screen (white on light blue was unreadable) the overlay brings its own dark panel:
+// no pixel of the screen's colour shows among its texts.
+TEST_F(FPSCounterTest, TheOverlaySitsOnItsOwnDarkPanelOverALightScreen) {
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>()->Apply();
+    auto* fill = engine::GameObject::Create("Light", canvas->transform())->AddComponent<engine::RectTransform>();
+    fill->SetAnchors({0, 0}, {1, 1});
+    fill->SetSizeDelta({0, 0});
+    auto* image = fill->gameObject()->AddComponent<engine::Image>();
+    image->SetSprite(engine::Image::WhiteSprite());
+    const engine::Color32 lightBlue{150, 200, 240, 255};
+    image->SetColor(Color{150 / 255.0f, 200 / 255.0f, 240 / 255.0f, 1.0f});
+    FPSCounter* counter = AddCounter(true);
+    RunFrames(60);
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("fps-panel-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(host->SaveScreenshot(file));
+    auto shot = engine::Texture::LoadFile(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(shot) << shot.error();
+    auto isLight = [&](int x, int y) {
+        const engine::Color32 p = shot.value()->GetPixel(x, y);
+        return std::abs(p.r - lightBlue.r) < 40 && std::abs(p.g - lightBlue.g) < 40 && std::abs(p.b - lightBlue.b) < 40;
+    };
+    const int w = shot.value()->width();
+    // The Avg/Min/Max block: from the label column to the right edge, the three lines.
+    int light = 0;
+    for (int y = 30; y < 80; ++y) {
+        for (int x = static_cast<int>(counter->columnLeft); x < w; ++x) {
+            light += isLight(x, y);
+        }
+    }
+    EXPECT_EQ(light, 0);
+    EXPECT_TRUE(isLight(w / 2, 480)) << "the screen itself is still light";
 }
 
 TEST_F(FPSCounterTest, HeadlessScreenshotShowsTheOverlayTopRight) {

@@ -1,4 +1,7 @@
 // The card carousel's gallery page, driven by injected pointers.
+#include <array>
+#include <string>
+
 #include "GalleryTestSupport.h"
 #include "app/gallery/CarouselDemo.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +54,34 @@ TEST_F(CarouselPageTest, ArrowsAndDragsTurnTheCardsAndCountTheAnnouncements) {
     auto* carousel = Find<widgets::MainScrollView>();
     ASSERT_NE(carousel, nullptr);
     EXPECT_FALSE(carousel->busy());
+}
+
+// A drag may start anywhere in the carousel, the gaps between the cards too; the arrows leave
+// every card's face (and so its label) clear.
+TEST_F(CarouselPageTest, GapsTakeDragsAndTheArrowsCoverNoCard) {
+    Open("Carousel");
+    auto* demo = Find<CarouselDemo>();
+    ASSERT_NE(demo, nullptr);
+    auto bounds = [](const engine::GameObject* object) {
+        const auto corners = dynamic_cast<const engine::RectTransform*>(object->transform())->GetWorldCorners();
+        return std::array<float, 4>{corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+    };
+    const std::array<float, 4> middle = bounds(engine::Scene::Find("Canvas/Carousel/Cards/Viewport/Content")
+                                                   ->transform()->GetChild(2)->gameObject());
+    for (const char* arrow : {"btnLeft", "btnRight"}) {
+        const auto a = bounds(engine::Scene::Find(std::string("Canvas/Carousel/Cards/Viewport/") + arrow));
+        engine::Transform* content = engine::Scene::Find("Canvas/Carousel/Cards/Viewport/Content")->transform();
+        for (int i = 0; i < content->childCount(); ++i) {
+            const auto c = bounds(content->GetChild(i)->gameObject());
+            const bool overlap = a[0] < c[2] && c[0] < a[2] && a[1] < c[3] && c[1] < a[3];
+            EXPECT_FALSE(overlap) << arrow << " over card " << i;
+        }
+    }
+    // Just right of the middle card, before its neighbour begins.
+    const engine::Vector2 gap{middle[2] + 15, 0};
+    host->DragAlong({gap, {gap.x - 300, 0}}, 4);
+    Frames(30);
+    EXPECT_EQ(demo->modeChanges(), 2) << "a drag from the gap turns the carousel";
 }
 
 }  // namespace
