@@ -34,18 +34,26 @@ void PinchZoom::CheckMovingForMobile() {
     const int count = engine::Input::touchCount();
     engine::RectTransform* rect = _t.get();
     if (count == 2 && rect != nullptr) {
-        const Vector2 p0 = engine::Input::GetTouch(0).position;
-        const Vector2 p1 = engine::Input::GetTouch(1).position;
+        const engine::Input::Touch& t0 = engine::Input::GetTouch(0);
+        const engine::Input::Touch& t1 = engine::Input::GetTouch(1);
+        const Vector2 p0 = t0.position;
+        const Vector2 p1 = t1.position;
         _start1 = ScreenToAnchorPosition(p0, rect);
         _start2 = ScreenToAnchorPosition(p1, rect);
         const float distance = (p0 - p1).magnitude();
         if (_priorInputCount != 2 || !hasBaseline_) {
-            hasBaseline_ = distance >= kMinBaselinePixels;
+            // A finger that landed this frame may have moved since within the same frame: the
+            // pinch began where it landed.
+            auto landed = [](const engine::Input::Touch& t) {
+                return t.pressedThisFrame ? t.position - t.deltaPosition : t.position;
+            };
+            const float startDistance = (landed(t0) - landed(t1)).magnitude();
+            hasBaseline_ = startDistance >= kMinBaselinePixels;
             if (hasBaseline_) {
                 const engine::Vector3 scale = rect->localScale();
                 _touchScale = {scale.x, scale.y};
                 _touchPos = rect->anchoredPosition();
-                _touchLength = distance;
+                _touchLength = startDistance;
             }
         }
         if (hasBaseline_) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <system_error>
 #include <thread>
 
@@ -189,8 +190,10 @@ private:
         }
         Frames(2);
         if (!options_.screenshotDir.empty()) {
+            const int play = ++shotsOfLevel_[std::llround(level)];
             const std::string file =
-                (std::filesystem::path(options_.screenshotDir) / Autoplay::ShotName(level)).string();
+                (std::filesystem::path(options_.screenshotDir) / Autoplay::ShotName(level, play))
+                    .string();
             engine::Status shot = host_.SaveScreenshot(file);
             if (!shot) {
                 failure_ = engine::Status::Failure("autoplay: cannot write " + file + ": " + shot.error());
@@ -231,6 +234,8 @@ private:
     engine::UiHost& host_;
     const Autoplay::Options& options_;
     engine::Status failure_;
+    // Pictures written so far per level number, so a repeated random level does not overwrite.
+    std::map<long long, int> shotsOfLevel_;
 };
 
 }  // namespace
@@ -243,8 +248,13 @@ std::map<int, std::vector<int>> Autoplay::SolutionRoutes(const ObjectMap& level,
     return level.SolutionRoutes(columns);
 }
 
-std::string Autoplay::ShotName(double level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "level-%04lld.png", static_cast<long long>(std::llround(level)));
+std::string Autoplay::ShotName(double level, int play) {
+    char name[48];
+    const long long number = std::llround(level);
+    if (play <= 1) {
+        std::snprintf(name, sizeof name, "level-%04lld.png", number);
+    } else {
+        std::snprintf(name, sizeof name, "level-%04lld-%d.png", number, play);
+    }
     return name;
 }

@@ -20,7 +20,9 @@ public:
     struct Options {
         // Levels to play.
         int levels = 1;
-        // Where level-NNNN.png (the level number played, four digits) goes; none when empty.
+        // Where level-NNNN.png (the level number played, four digits) goes; none when empty. A
+        // level played again in the same run (random levels can repeat) gets level-NNNN-2.png,
+        // level-NNNN-3.png and so on, so that no solved board's picture is lost.
         std::string screenshotDir;
         // Seconds of game time a step may take before the run gives up.
         double stepTimeout = 20.0;
@@ -36,6 +38,7 @@ public:
     // Colours without two endpoints or without solution cells are left out.
     static std::map<int, std::vector<int>> SolutionRoutes(const ObjectMap& level, int columns);
 
-    // "level-0007.png".
-    static std::string ShotName(double level);
+    // "level-0007.png"; for the `play`-th board of that level in a run (from 1), "level-0007-2.png"
+    // from the second on.
+    static std::string ShotName(double level, int play = 1);
 };

@@ -131,7 +131,12 @@ void SlowClientGuard::Sweep(int port, std::int64_t now) {
 // The sweep looks at sockets that httplib's threads accept and close with no lock the guard could
 // share, which the thread sanitizer reports as races on the descriptors. The sweep tells a socket
 // opened or closed meanwhile by its inode and never touches its data.
+// The server's DropConnection scans the same way for the socket of the request it is answering:
+// it only reads the addresses of the other descriptors, and the one it shuts down is its own
+// worker's open connection, which cannot be closed or reused while that worker runs the handler.
+// The process has one suppression list, so both live here.
 extern "C" const char* __tsan_default_suppressions() {
-    return "race:standin::SlowClientGuard::Sweep\n";
+    return "race:standin::SlowClientGuard::Sweep\n"
+           "race:DropConnection\n";
 }
 #endif

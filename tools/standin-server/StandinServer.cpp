@@ -191,7 +191,9 @@ std::optional<std::int64_t> ParseTime(const std::string& text) {
 }
 
 // Closes the client's connection under httplib's feet: the peer sees the connection end
-// without any answer. The socket is found by the two port numbers of the request.
+// without any answer. The socket is found by the two port numbers of the request. Other
+// workers open and close theirs meanwhile; why that is safe is told by the thread sanitizer's
+// suppression in SlowClientGuard.cpp.
 void DropConnection(const httplib::Request& req) {
     DIR* dir = opendir("/proc/self/fd");
     if (dir == nullptr) {

@@ -63,6 +63,28 @@ TEST_F(GalleryTest, PinchZoomPageGrowsThePictureUnderTwoFingers) {
     EXPECT_TRUE(Near(Pixel({-450, 0}), kBackground));
 }
 
+TEST_F(GalleryTest, PinchZoomBaselineIsTheDistanceWhenTheSecondFingerLands) {
+    // Fingers land 120 units apart, already move to 140 within the frame they land in, then spread
+    // 20 units a frame to 320: the scale is 320 / 120, not 320 / 140.
+    Open("PinchZoom");
+    auto* zoom = Find<widgets::PinchZoom>();
+    ASSERT_NE(zoom, nullptr);
+    auto place = [this](float half, bool down) {
+        for (int finger : {0, 1}) {
+            const engine::Vector2 at{finger == 0 ? -half : half, 0};
+            down ? host->InjectPointerDown(at, finger) : host->InjectPointerMove(at, finger);
+        }
+    };
+    place(60, true);
+    place(70, false);
+    Frames(1);
+    for (float half = 80; half <= 160; half += 10) {
+        place(half, false);
+        Frames(1);
+    }
+    EXPECT_NEAR(zoom->transform()->localScale().x, 160.0f / 60.0f, 0.01f);
+}
+
 TEST_F(GalleryTest, PinchZoomPageTakesCtrlDragAsTwoMirroredFingers) {
     Open("PinchZoom");
     auto key = [this](engine::InputEvent::Type type) {
