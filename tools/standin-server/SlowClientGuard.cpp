@@ -73,11 +73,44 @@ void SlowClientGuard::Watch(int port) {
 }
 
 void SlowClientGuard::Sweep(int port, std::int64_t now) {
+    std::vector<std::pair<std::int64_t, int>> waiting;  // (waiting since, socket)
+    ForEachServerSocket(port, [&](const ServerSocket& socket) {
+        Seen& seen = seen_[socket.peerPort];
+        std::atomic<std::int64_t>& mark = marks_[socket.peerPort];
+        if (seen.socket != socket.inode) {
+            // A new connection. An answer time from before the last sweep was an earlier
+            // connection's on the same client port; an Arrived of the new one stays.
+            seen = {socket.inode, now};
+            std::int64_t old = mark.load(std::memory_order_relaxed);
+            if (old > 0 && old < lastSweep_) {
+                mark.compare_exchange_strong(old, 0, std::memory_order_relaxed);
+            }
+        }
+        const std::int64_t answered = mark.load(std::memory_order_relaxed);
+        if (answered == kAnswering) {
+            return;
+        }
+        const std::int64_t since = std::max(answered, seen.opened);
+        if (now - since > limits_.deadline.count()) {
+            shutdown(socket.fd, SHUT_RDWR);  // the worker's read ends, and httplib closes the socket
+        } else if (now - since > limits_.slowAfter.count()) {
+            waiting.emplace_back(since, socket.fd);
+        }
+    });
+    lastSweep_ = now;
+    if (waiting.size() > static_cast<std::size_t>(limits_.maxWaiting)) {
+        std::sort(waiting.begin(), waiting.end());
+        for (std::size_t i = 0; i + limits_.maxWaiting < waiting.size(); ++i) {
+            shutdown(waiting[i].second, SHUT_RDWR);
+        }
+    }
+}
+
+void ForEachServerSocket(int localPort, const std::function<void(const ServerSocket&)>& visit) {
     DIR* dir = opendir("/proc/self/fd");
     if (dir == nullptr) {
         return;
     }
-    std::vector<std::pair<std::int64_t, int>> waiting;  // (waiting since, socket)
     while (dirent* entry = readdir(dir)) {
         const int fd = std::atoi(entry->d_name);
         struct stat st {};
@@ -89,40 +122,12 @@ void SlowClientGuard::Sweep(int port, std::int64_t now) {
         socklen_t peerLen = sizeof(peer);
         socklen_t localLen = sizeof(local);
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 || local.sin_family != AF_INET ||
-            ntohs(local.sin_port) != port || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) {
+            ntohs(local.sin_port) != localPort || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) {
             continue;  // not one of the server's connections (or its listening socket)
         }
-        const int client = ntohs(peer.sin_port);
-        Seen& seen = seen_[client];
-        std::atomic<std::int64_t>& mark = marks_[client];
-        if (seen.socket != st.st_ino) {
-            // A new connection. An answer time from before the last sweep was an earlier
-            // connection's on the same client port; an Arrived of the new one stays.
-            seen = {st.st_ino, now};
-            std::int64_t old = mark.load(std::memory_order_relaxed);
-            if (old > 0 && old < lastSweep_) {
-                mark.compare_exchange_strong(old, 0, std::memory_order_relaxed);
-            }
-        }
-        const std::int64_t answered = mark.load(std::memory_order_relaxed);
-        if (answered == kAnswering) {
-            continue;
-        }
-        const std::int64_t since = std::max(answered, seen.opened);
-        if (now - since > limits_.deadline.count()) {
-            shutdown(fd, SHUT_RDWR);  // the worker's read ends, and httplib closes the socket
-        } else if (now - since > limits_.slowAfter.count()) {
-            waiting.emplace_back(since, fd);
-        }
+        visit(ServerSocket{fd, static_cast<std::uint64_t>(st.st_ino), ntohs(peer.sin_port)});
     }
     closedir(dir);
-    lastSweep_ = now;
-    if (waiting.size() > static_cast<std::size_t>(limits_.maxWaiting)) {
-        std::sort(waiting.begin(), waiting.end());
-        for (std::size_t i = 0; i + limits_.maxWaiting < waiting.size(); ++i) {
-            shutdown(waiting[i].second, SHUT_RDWR);
-        }
-    }
 }
 
 }  // namespace standin
@@ -137,6 +142,7 @@ void SlowClientGuard::Sweep(int port, std::int64_t now) {
 // The process has one suppression list, so both live here.
 extern "C" const char* __tsan_default_suppressions() {
     return "race:standin::SlowClientGuard::Sweep\n"
-           "race:DropConnection\n";
+           "race:DropConnection\n"
+           "race:ForEachServerSocket\n";
 }
 #endif

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -64,5 +65,16 @@ private:
     bool stopping_ = false;
     std::thread watcher_;
 };
+
+// One connected IPv4 socket of this process, as /proc/self/fd lists it.
+struct ServerSocket {
+    int fd = -1;
+    std::uint64_t inode = 0;  // tells a socket apart from a later one on the same descriptor
+    int peerPort = 0;
+};
+
+// Calls `visit` for every connected socket of this process whose local port is `localPort`:
+// the server's connections, found without help from the HTTP library that owns them.
+void ForEachServerSocket(int localPort, const std::function<void(const ServerSocket&)>& visit);
 
 }  // namespace standin

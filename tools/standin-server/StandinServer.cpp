@@ -1,8 +1,5 @@
 #include "tools/standin-server/StandinServer.h"
 
-#include <arpa/inet.h>
-#include <dirent.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -195,33 +192,11 @@ std::optional<std::int64_t> ParseTime(const std::string& text) {
 // workers open and close theirs meanwhile; why that is safe is told by the thread sanitizer's
 // suppression in SlowClientGuard.cpp.
 void DropConnection(const httplib::Request& req) {
-    DIR* dir = opendir("/proc/self/fd");
-    if (dir == nullptr) {
-        return;
-    }
-    while (dirent* entry = readdir(dir)) {
-        const int fd = std::atoi(entry->d_name);
-        if (fd <= 2) {
-            continue;
+    ForEachServerSocket(req.local_port, [&req](const ServerSocket& socket) {
+        if (socket.peerPort == req.remote_port) {
+            shutdown(socket.fd, SHUT_RDWR);
         }
-        struct stat st {};
-        if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) {
-            continue;
-        }
-        sockaddr_in peer{};
-        sockaddr_in local{};
-        socklen_t peerLen = sizeof(peer);
-        socklen_t localLen = sizeof(local);
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0 ||
-            getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLen) != 0 ||
-            peer.sin_family != AF_INET) {
-            continue;
-        }
-        if (ntohs(peer.sin_port) == req.remote_port && ntohs(local.sin_port) == req.local_port) {
-            shutdown(fd, SHUT_RDWR);
-        }
-    }
-    closedir(dir);
+    });
 }
 
 // "bytes=a-b", "bytes=a-" or "bytes=-n" against a file of `size` bytes: the first and last byte,
