@@ -237,13 +237,16 @@ struct Renderer::Impl {
             }
             return it->second.texture;
         }
+        std::unique_ptr<Png::RowReader> reader = tex.OpenRows(kTextureOrder);
+        // Pixels read from a deferred texture go up whole, so that they are freed at once.
+        const int fill = reader == nullptr && tex.redecodable() ? tex.height() : need;
         SDL_Texture* t = it != textures.end() ? it->second.texture : nullptr;
         bool grown = false;  // drawn before at this width, further down now: the whole height
         if (t != nullptr) {
             int w = 0;
             int h = 0;
             SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-            if (w != tex.width() || h < need || (h != tex.height() && !shortTextures)) {
+            if (w != tex.width() || h < fill || (h != tex.height() && !shortTextures)) {
                 grown = w == tex.width();
                 SDL_DestroyTexture(t);
                 t = nullptr;
@@ -253,7 +256,7 @@ struct Renderer::Impl {
             // A software texture is a surface that SDL clears whole when it is made: one only as
             // tall as the rows drawn so far costs only those, and the first draw further down
             // makes the whole one.
-            t = MakeTexture(tex, shortTextures && !grown ? need : tex.height());
+            t = MakeTexture(tex, shortTextures && !grown ? fill : tex.height());
             if (t == nullptr) {
                 textures.erase(tex.id());
                 return nullptr;
@@ -266,8 +269,8 @@ struct Renderer::Impl {
         entry.version = tex.version();
         entry.texture = t;
         entry.rows = 0;
-        entry.reader = tex.OpenRows(kTextureOrder);
-        FillRows(tex, entry, need);
+        entry.reader = std::move(reader);
+        FillRows(tex, entry, fill);
         return entry.texture;
     }
 

@@ -188,6 +188,11 @@ bool Texture::pixelsHeld() const {
     return pixelsHeld_;
 }
 
+bool Texture::redecodable() const {
+    std::lock_guard<std::mutex> guard(pixelsLock_);
+    return encoded_ != nullptr;
+}
+
 Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& file) {
     Result<std::string> bytes = Files::ReadAll(file);
     if (!bytes) {

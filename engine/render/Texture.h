@@ -69,6 +69,8 @@ public:
     void DropPixels() const;
     // Whether the pixels are in memory now.
     bool pixelsHeld() const;
+    // Whether the pixels can be decoded again from the PNG, so that DropPixels frees them.
+    bool redecodable() const;
 
     // Outside the image gives a transparent black pixel.
     Color32 GetPixel(int x, int y) const;

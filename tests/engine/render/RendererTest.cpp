@@ -496,6 +496,28 @@ TEST(RendererAtlasTest, PartlyDecodedAtlasesDrawTheWholeDecodesPixels) {
     }
 }
 
+// An atlas whose pixels were read before its first draw (a hit test, say) frees them at that
+// draw, though the draw reaches only its top, and draws as a whole decode does, lower down too.
+TEST(RendererAtlasTest, AnAtlasReadBeforeItsFirstDrawFreesItsPixelsThere) {
+    const NoiseAtlas atlas;
+    auto deferred = Texture::DecodeWhenNeeded(atlas.png, "noise-atlas").value();
+    auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
+    ASSERT_EQ(deferred->GetPixel(3, 250), whole->GetPixel(3, 250));
+    ASSERT_TRUE(deferred->pixelsHeld());
+    auto partly = rendertest::Offscreen(96, 96);
+    auto full = WithWholeUpload(*whole);
+    partly->BeginFrame(Color::black());
+    for (auto& [r, t] : {std::pair{partly.get(), deferred}, std::pair{full.get(), whole}}) {
+        DrawWay(*r, Sprite("top", t, atlas.top), Way::Mesh, {8, 8});
+    }
+    EXPECT_FALSE(deferred->pixelsHeld());
+    for (auto& [r, t] : {std::pair{partly.get(), deferred}, std::pair{full.get(), whole}}) {
+        DrawWay(*r, Sprite("low", t, atlas.low), Way::MeshScaled, {48, 48});
+    }
+    EXPECT_EQ(Frame(*partly), Frame(*full));
+    EXPECT_FALSE(deferred->pixelsHeld());
+}
+
 // Pixels changed while an atlas is decoded only part way are the texture's own: the next draw
 // shows them everywhere, below the rows decoded so far too.
 TEST(RendererAtlasTest, PixelsChangedInAPartlyDecodedAtlasAreDrawn) {
