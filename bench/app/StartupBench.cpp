@@ -221,23 +221,20 @@ void ReportPair(benchmark::State& state, std::vector<double> gameSeconds, std::v
     state.counters["rss_over_probe_MiB"] = static_cast<double>(gamePeak - probePeak) / 1024.0;
 }
 
-// Headless, start to exit of a run that draws one frame and writes it as a screenshot, beside
-// sdl-probe's start to exit.
-void BM_HeadlessScreenshotRun(benchmark::State& state) {
-    const auto temp = std::filesystem::temp_directory_path();
-    const std::string dataDir = (temp / "pipe-puzzle-bench-shot-data").string();
-    const std::string shot = (temp / "pipe-puzzle-bench-shot.png").string();
+// Runs the game and its probe once per iteration, each to its exit, and reports the pair; the
+// first run that fails ends the benchmark with `gameFailed` or `probeFailed`.
+void RunPairs(benchmark::State& state, const std::vector<std::string>& gameArgs, const std::string& gameMarker,
+              const std::vector<std::string>& probeArgs, const std::string& probeMarker, const char* gameFailed,
+              const char* probeFailed) {
     std::vector<double> gameSeconds;
     std::vector<double> probeSeconds;
     long gamePeak = 0;
     long probePeak = 0;
     for (auto _ : state) {
-        Sample game = StartOnce({GameExe(), "--headless", "--frames", "1", "--screenshot", shot, "--data-dir",
-                                 dataDir},
-                                "pipe-puzzle: screenshot written");
-        Sample probe = StartOnce({SDL_PROBE_EXE}, "sdl-probe: drew 1 frame");
+        Sample game = StartOnce(gameArgs, gameMarker);
+        Sample probe = StartOnce(probeArgs, probeMarker);
         if (!game.ok || !probe.ok) {
-            state.SkipWithError(game.ok ? "sdl-probe did not draw its frame" : "the game did not write its screenshot");
+            state.SkipWithError(game.ok ? probeFailed : gameFailed);
             break;
         }
         state.SetIterationTime(game.secondsToExit);
@@ -247,6 +244,17 @@ void BM_HeadlessScreenshotRun(benchmark::State& state) {
         probePeak = std::max(probePeak, probe.peakKilobytes);
     }
     ReportPair(state, gameSeconds, probeSeconds, gamePeak, probePeak);
+}
+
+// Headless, start to exit of a run that draws one frame and writes it as a screenshot, beside
+// sdl-probe's start to exit.
+void BM_HeadlessScreenshotRun(benchmark::State& state) {
+    const auto temp = std::filesystem::temp_directory_path();
+    const std::string dataDir = (temp / "pipe-puzzle-bench-shot-data").string();
+    const std::string shot = (temp / "pipe-puzzle-bench-shot.png").string();
+    RunPairs(state, {GameExe(), "--headless", "--frames", "1", "--screenshot", shot, "--data-dir", dataDir},
+             "pipe-puzzle: screenshot written", {SDL_PROBE_EXE}, "sdl-probe: drew 1 frame",
+             "the game did not write its screenshot", "sdl-probe did not draw its frame");
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
     std::filesystem::remove(shot, ec);
@@ -266,25 +274,9 @@ void BM_WindowedFirstPresentedFrame(benchmark::State& state) {
     const std::string restore = previous != nullptr ? previous : "";
     setenv("DISPLAY", xvfb.display().c_str(), 1);
     const std::string dataDir = (std::filesystem::temp_directory_path() / "pipe-puzzle-bench-window-data").string();
-    std::vector<double> gameSeconds;
-    std::vector<double> probeSeconds;
-    long gamePeak = 0;
-    long probePeak = 0;
-    for (auto _ : state) {
-        Sample game = StartOnce({GameExe(), "--frames", "1", "--data-dir", dataDir}, "pipe-puzzle: ran 1 frames");
-        Sample probe = StartOnce({SDL_WINDOW_PROBE_EXE}, "sdl-window-probe: presented 1 frame");
-        if (!game.ok || !probe.ok) {
-            state.SkipWithError(game.ok ? "sdl-window-probe did not present its frame"
-                                        : "the game did not present a frame in the window");
-            break;
-        }
-        state.SetIterationTime(game.secondsToExit);
-        gameSeconds.push_back(game.secondsToExit);
-        probeSeconds.push_back(probe.secondsToExit);
-        gamePeak = std::max(gamePeak, game.peakKilobytes);
-        probePeak = std::max(probePeak, probe.peakKilobytes);
-    }
-    ReportPair(state, gameSeconds, probeSeconds, gamePeak, probePeak);
+    RunPairs(state, {GameExe(), "--frames", "1", "--data-dir", dataDir}, "pipe-puzzle: ran 1 frames",
+             {SDL_WINDOW_PROBE_EXE}, "sdl-window-probe: presented 1 frame",
+             "the game did not present a frame in the window", "sdl-window-probe did not present its frame");
     if (previous != nullptr) {
         setenv("DISPLAY", restore.c_str(), 1);
     } else {
