@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
         engine::Log::Info("pipe-puzzle: server requests go to " + options.servers);
     }
 
+    if (!options.headless) {
+        // The sound device opens beside the window and the scene rather than in a frame.
+        engine::Audio::OpenInBackground();
+    }
     engine::UiHostOptions hostOptions;
     hostOptions.headless = options.headless;
     auto host = engine::UiHost::Create(hostOptions);
