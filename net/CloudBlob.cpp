@@ -43,7 +43,9 @@ bool TakeBytes(std::string_view& in, std::string_view& bytes) {
 }  // namespace
 
 engine::Result<std::string> CloudBlob::Pack(std::string_view entry) {
-    if (entry.size() > kMaxUnpackedSize) {
+    // Unpack caps the whole file, so the record's limit is the cap less the file's own bytes.
+    constexpr std::size_t kFileBytes = kMagic.size() + 1 + 4 + 4 + kEntryKey.size() + 4;
+    if (entry.size() > kMaxUnpackedSize - kFileBytes) {
         return engine::Result<std::string>::Failure("cloud blob: the record is too large");
     }
     std::string file(kMagic);

@@ -158,9 +158,14 @@ void UIManager::LoadData(Completion completion) {
             PlayerDataLimits::Apply(checked, "the cloud save");
             if (IsUntouched(local) && !IsUntouched(checked)) {
                 // A fresh install of a player who has played: take the cloud's progress.
+                const auto language = local.curLanguage;
                 local = TakeOver(local, std::move(checked));
                 SavePlayerData();
                 EventManager::DispatchEvent(EventName::OnPlayerDataChange);
+                if (local.curLanguage != language) {
+                    // The screens' texts follow the record's language.
+                    EventManager::DispatchEvent(EventName::OnLanguageChange);
+                }
                 LogStep("the cloud save replaces the new local record");
             } else {
                 LogStep("a cloud save exists; the local record stays");

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/OpeningAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -32,17 +33,34 @@ float& ListenerVolume() {
     return volume;
 }
 
-std::unique_ptr<AudioBackend> OpenDefault() {
+bool SilentByRequest() {
     const char* mode = std::getenv("ENGINE_AUDIO");
-    if (mode != nullptr && std::string(mode) == "silent") {
+    return mode != nullptr && std::string(mode) == "silent";
+}
+
+std::unique_ptr<AudioBackend> OpenDefault() {
+    if (SilentByRequest()) {
         return std::make_unique<SilentAudioBackend>();
     }
     auto mixer = MixerAudioBackend::Open();
     if (!mixer) {
-        Log::Warning("no sound: " + mixer.error() + "; audio runs silently");
-        return std::make_unique<SilentAudioBackend>();
+        return OpeningAudioBackend::NoSound(mixer.error());
     }
     return std::move(mixer).value();
+}
+
+void Install(std::unique_ptr<AudioBackend> backend) {
+    auto& b = Current();
+    if (b) {
+        b->StopAll();
+    }
+    // The old back end (and a background open it waits for) goes before the new one comes.
+    b.reset();
+    b = std::move(backend);
+    ++Generation();
+    if (b) {
+        b->SetMasterVolume(ListenerVolume());
+    }
 }
 
 // A resource path may not leave the root.
@@ -66,6 +84,39 @@ AudioBackend& Audio::Backend() {
     return *b;
 }
 
+void Audio::OpenInBackground() {
+    if (Current()) {
+        return;
+    }
+    if (SilentByRequest()) {
+        Install(std::make_unique<SilentAudioBackend>());
+        return;
+    }
+    // SDL's audio subsystem starts here, on the game thread; only the device opens on the worker.
+    auto audio = MixerAudioBackend::StartAudio();
+    if (!audio) {
+        Install(OpeningAudioBackend::NoSound(audio.error()));
+        return;
+    }
+    OpenInBackground([audio = std::move(audio).value()]() -> Result<std::unique_ptr<AudioBackend>> {
+        auto mixer = MixerAudioBackend::OpenDevice(audio);
+        if (!mixer) {
+            return Result<std::unique_ptr<AudioBackend>>::Failure(mixer.error());
+        }
+        return std::unique_ptr<AudioBackend>(std::move(mixer).value());
+    });
+}
+
+void Audio::OpenInBackground(OpenTask open) {
+    Install(std::make_unique<OpeningAudioBackend>(std::move(open)));
+}
+
+void Audio::WaitForOpen() {
+    if (auto* opening = dynamic_cast<OpeningAudioBackend*>(Current().get())) {
+        opening->WaitUntilOpen();
+    }
+}
+
 AudioBackend* Audio::OpenBackend() {
     return Current().get();
 }
@@ -75,24 +126,11 @@ std::uint64_t Audio::generation() {
 }
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
-    auto& b = Current();
-    if (b) {
-        b->StopAll();
-    }
-    b = std::move(backend);
-    ++Generation();
-    if (b) {
-        b->SetMasterVolume(ListenerVolume());
-    }
+    Install(std::move(backend));
 }
 
 void Audio::Shutdown() {
-    auto& b = Current();
-    if (b) {
-        b->StopAll();
-        b.reset();
-    }
-    ++Generation();
+    Install(nullptr);
 }
 
 void Audio::Tick(float deltaSeconds) {

@@ -81,35 +81,53 @@ struct MixerAudioBackend::Chunk {
     }
 };
 
+struct MixerAudioBackend::AudioSubsystem {
+    AudioSubsystem() = default;
+    AudioSubsystem(const AudioSubsystem&) = delete;
+    AudioSubsystem& operator=(const AudioSubsystem&) = delete;
+    ~AudioSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+};
+
 Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::Open() {
+    auto audio = StartAudio();
+    if (!audio) {
+        return Result<std::unique_ptr<MixerAudioBackend>>::Failure(audio.error());
+    }
+    return OpenDevice(std::move(audio).value());
+}
+
+Result<std::shared_ptr<MixerAudioBackend::AudioSubsystem>> MixerAudioBackend::StartAudio() {
+    using R = Result<std::shared_ptr<AudioSubsystem>>;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return R::Failure(std::string("cannot start audio: ") + SDL_GetError());
+    }
+    return std::make_shared<AudioSubsystem>();
+}
+
+Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::OpenDevice(std::shared_ptr<AudioSubsystem> audio) {
     using R = Result<std::unique_ptr<MixerAudioBackend>>;
     if (const Result<MixerLibrary>& mixer = LoadMixer(); !mixer) {
         return R::Failure("cannot play sound: " + mixer.error());
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return R::Failure(std::string("cannot start audio: ") + SDL_GetError());
-    }
     if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string error = std::string("cannot open the sound device: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return R::Failure(error);
+        return R::Failure(std::string("cannot open the sound device: ") + SDL_GetError());
     }
     int freq = 0;
     Uint16 format = 0;
     int channels = 0;
     Mixer().QuerySpec(&freq, &format, &channels);
     Mixer().AllocateChannels(32);
-    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(freq, format, channels));
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::move(audio), freq, format, channels));
 }
 
-MixerAudioBackend::MixerAudioBackend(int frequency, unsigned short format, int channels)
-    : frequency_(frequency), format_(format), channels_(channels), channelOwner_(32, 0) {}
+MixerAudioBackend::MixerAudioBackend(std::shared_ptr<AudioSubsystem> audio, int frequency, unsigned short format,
+                                     int channels)
+    : audio_(std::move(audio)), frequency_(frequency), format_(format), channels_(channels), channelOwner_(32, 0) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
     Mixer().HaltChannel(-1);
     chunks_.clear();
     Mixer().CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 double MixerAudioBackend::Now() const {

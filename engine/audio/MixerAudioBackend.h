@@ -13,8 +13,19 @@ namespace engine {
 // Plays through SDL_mixer on the default sound device.
 class MixerAudioBackend final : public AudioBackend {
 public:
+    // SDL's audio subsystem, which a device needs. SDL counts its started subsystems without a
+    // lock, and the window's start counts the same events subsystem, so SDL's audio starts and
+    // stops on the game thread: the last holder lets go of it there. The device itself (the
+    // slow part: the mixer's libraries, finding a device) may open on any thread.
+    struct AudioSubsystem;
+
     // Opens the sound device; an error when there is none.
     static Result<std::unique_ptr<MixerAudioBackend>> Open();
+    // Open in two steps, for opening the device on a worker thread: StartAudio on the game
+    // thread, then OpenDevice on any thread, while the game thread keeps a holder of the
+    // subsystem until OpenDevice has returned.
+    static Result<std::shared_ptr<AudioSubsystem>> StartAudio();
+    static Result<std::unique_ptr<MixerAudioBackend>> OpenDevice(std::shared_ptr<AudioSubsystem> audio);
     ~MixerAudioBackend() override;
 
     VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
@@ -46,7 +57,7 @@ private:
         double pausedAt = 0.0;
     };
 
-    MixerAudioBackend(int frequency, unsigned short format, int channels);
+    MixerAudioBackend(std::shared_ptr<AudioSubsystem> audio, int frequency, unsigned short format, int channels);
     Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     bool StartChannel(Voice& v);
     // The voice while its channel still plays it.
@@ -55,6 +66,7 @@ private:
     double Now() const;
     void ApplyVolume(const Voice& v) const;
 
+    std::shared_ptr<AudioSubsystem> audio_;  // let go of after the device closes
     int frequency_;
     unsigned short format_;
     int channels_;

@@ -14,6 +14,11 @@ VoiceId SilentAudioBackend::Play(std::shared_ptr<const AudioClip> clip, float vo
     return id;
 }
 
+const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it != voices_.end() ? &it->second : nullptr;
+}
+
 void SilentAudioBackend::Stop(VoiceId voice) {
     voices_.erase(voice);
 }

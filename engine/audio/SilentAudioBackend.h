@@ -11,6 +11,14 @@ namespace engine {
 // sound device.
 class SilentAudioBackend final : public AudioBackend {
 public:
+    struct Voice {
+        std::shared_ptr<const AudioClip> clip;
+        float volume = 1.0f;
+        bool loop = false;
+        bool paused = false;
+        double time = 0.0;
+    };
+
     VoiceId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     void Pause(VoiceId voice) override;
@@ -29,15 +37,10 @@ public:
 
     // Voices not yet ended or stopped.
     int voiceCount() const { return static_cast<int>(voices_.size()); }
+    // The voice while it has not ended or been stopped, else null.
+    const Voice* Find(VoiceId voice) const;
 
 private:
-    struct Voice {
-        std::shared_ptr<const AudioClip> clip;
-        float volume = 1.0f;
-        bool loop = false;
-        bool paused = false;
-        double time = 0.0;
-    };
     std::map<VoiceId, Voice> voices_;
     VoiceId next_ = 1;
     float master_ = 1.0f;

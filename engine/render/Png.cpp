@@ -358,14 +358,10 @@ struct RowTarget {
     int height = 0;
 };
 
-// The part of a decode that libpng may leave by longjmp: it holds no object of its own with a
-// destructor, all it changes lives in `out`, `target` and `rows`. False on an error (the input's
-// error).
-bool ReadImage(png_structp png, png_infop info, int maxSide, bool bgra, Png::Image& out, RowTarget& target,
-               std::vector<png_bytep>& rows) {
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        return false;
-    }
+// Reads the header and sets the transforms that give 8-bit RGBA (BGRA when `bgra`) rows; the
+// image's size goes to `width` and `height`, the number of interlace passes is returned. Runs
+// inside a decode's setjmp: libpng leaves it by longjmp on an error.
+int ReadHeader(png_structp png, png_infop info, int maxSide, bool bgra, int& width, int& height) {
     png_set_user_limits(png, static_cast<png_uint_32>(maxSide), static_cast<png_uint_32>(maxSide));
     png_set_read_fn(png, png_get_error_ptr(png), ReadInput);
     png_read_info(png, info);
@@ -381,12 +377,24 @@ bool ReadImage(png_structp png, png_infop info, int maxSide, bool bgra, Png::Ima
     }
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    out.width = static_cast<int>(png_get_image_width(png, info));
-    out.height = static_cast<int>(png_get_image_height(png, info));
-    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
-    if (png_get_rowbytes(png, info) != rowBytes) {
+    width = static_cast<int>(png_get_image_width(png, info));
+    height = static_cast<int>(png_get_image_height(png, info));
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) {
         png_error(png, "the image does not convert to 8-bit RGBA");
     }
+    return passes;
+}
+
+// The part of a decode that libpng may leave by longjmp: it holds no object of its own with a
+// destructor, all it changes lives in `out`, `target` and `rows`. False on an error (the input's
+// error).
+bool ReadImage(png_structp png, png_infop info, int maxSide, bool bgra, Png::Image& out, RowTarget& target,
+               std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    const int passes = ReadHeader(png, info, maxSide, bgra, out.width, out.height);
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
     const std::size_t height = static_cast<std::size_t>(out.height);
     if (target.fixed != nullptr) {
         if (out.width != target.width || out.height != target.height || target.pitch < rowBytes) {
@@ -425,13 +433,23 @@ bool ReadImage(png_structp png, png_infop info, int maxSide, bool bgra, Png::Ima
     return true;
 }
 
+// libpng's read and info structures reading `input`; false when they cannot be made.
+bool StartDecoder(PngInput& input, png_structp& png, png_infop& info) {
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, OnPngError, OnPngWarning);
+    info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
 // One decode into `target`, with libpng's set-up and clean-up around it.
 Status RunDecode(std::string_view bytes, int maxSide, bool bgra, Png::Image& image, RowTarget& target) {
     PngInput input{bytes, 0, {}};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, OnPngError, OnPngWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    if (!StartDecoder(input, png, info)) {
         return Status::Failure("cannot start the PNG decoder");
     }
     std::vector<png_bytep> rows;
@@ -446,6 +464,62 @@ Status RunDecode(std::string_view bytes, int maxSide, bool bgra, Png::Image& ima
         return Status::Failure("not a readable PNG: " + input.error);
     }
     return Status::Ok();
+}
+
+// What a step decode keeps between its steps. libpng's structures live as long as the reader:
+// its inflate window and row buffers (some tens of kilobytes) are all a paused decode holds.
+struct StepDecode {
+    std::shared_ptr<const std::string> bytes;
+    PngInput input;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    int maxSide = 0;
+    bool bgra = false;
+    int width = 0;
+    int height = 0;
+    bool started = false;             // the header is read
+    int rowsRead = 0;
+    std::vector<std::uint8_t> whole;  // an interlaced image, decoded whole at the first step
+    std::string error;                // set when a step fails; the reader stays stopped then
+};
+
+// Reads the header at the first step, then the rows from `first` (the rows read so far) up to
+// `end`, row `first` at `out`. Like ReadImage it holds no object with a destructor, as libpng may
+// leave it by longjmp; each row is counted in the state as it lands, so after a failure the rows
+// counted are the good ones.
+bool ReadRowsStep(StepDecode& s, int first, int end, std::uint8_t* out, std::size_t pitch,
+                  std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(s.png)) != 0) {
+        return false;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(s.width) * 4;
+    if (!s.started) {
+        int width = 0;
+        int height = 0;
+        const int passes = ReadHeader(s.png, s.info, s.maxSide, s.bgra, width, height);
+        if (width != s.width || height != s.height) {
+            png_error(s.png, "the image is not the size it was taken for");
+        }
+        if (passes > 1) {
+            s.whole.resize(rowBytes * static_cast<std::size_t>(height));
+            rows.resize(static_cast<std::size_t>(height));
+            for (std::size_t y = 0; y < rows.size(); ++y) {
+                rows[y] = s.whole.data() + rowBytes * y;
+            }
+            png_read_image(s.png, rows.data());
+        }
+        s.started = true;
+    }
+    for (int y = first; y < end; ++y) {
+        std::uint8_t* dst = out + pitch * static_cast<std::size_t>(y - first);
+        if (s.whole.empty()) {
+            png_read_row(s.png, dst, nullptr);
+        } else {
+            std::memcpy(dst, s.whole.data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
+        }
+        s.rowsRead = y + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -469,6 +543,73 @@ Status Png::DecodeInto(std::string_view bytes, int maxSide, ChannelOrder order, 
     target.width = width;
     target.height = height;
     return RunDecode(bytes, maxSide, order == ChannelOrder::Bgra, header, target);
+}
+
+struct Png::RowReader::State : StepDecode {};
+
+Png::RowReader::RowReader(std::shared_ptr<const std::string> bytes, int maxSide, ChannelOrder order, int width,
+                          int height)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.bytes = std::move(bytes);
+    s.input.bytes = s.bytes != nullptr ? std::string_view(*s.bytes) : std::string_view();
+    s.maxSide = maxSide;
+    s.bgra = order == ChannelOrder::Bgra;
+    s.width = width;
+    s.height = height;
+    if (width <= 0 || height <= 0) {
+        s.error = "the image has no rows";
+    } else if (!StartDecoder(s.input, s.png, s.info)) {
+        s.error = "cannot start the PNG decoder";
+    }
+}
+
+Png::RowReader::~RowReader() {
+    if (state_->png != nullptr) {
+        png_destroy_read_struct(&state_->png, &state_->info, nullptr);
+    }
+}
+
+int Png::RowReader::width() const {
+    return state_->width;
+}
+
+int Png::RowReader::height() const {
+    return state_->height;
+}
+
+int Png::RowReader::rowsRead() const {
+    return state_->rowsRead;
+}
+
+Status Png::RowReader::ReadRows(int end, std::uint8_t* out, std::size_t pitch) {
+    State& s = *state_;
+    if (s.error.empty() && pitch < static_cast<std::size_t>(s.width) * 4) {
+        s.error = "rows " + std::to_string(pitch) + " bytes apart cannot hold the image's";
+    }
+    if (!s.error.empty()) {
+        return Status::Failure(s.error);
+    }
+    end = std::min(end, s.height);
+    if (end <= s.rowsRead && s.started) {
+        return Status::Ok();
+    }
+    std::vector<png_bytep> rows;
+    bool read = false;
+    try {
+        read = ReadRowsStep(s, s.rowsRead, end, out, pitch, rows);
+    } catch (const std::bad_alloc&) {
+        s.input.error = "out of memory";
+    }
+    if (!read) {
+        s.error = "not a readable PNG: " + s.input.error;
+        std::vector<std::uint8_t>().swap(s.whole);
+        return Status::Failure(s.error);
+    }
+    if (s.rowsRead == s.height) {
+        std::vector<std::uint8_t>().swap(s.whole);  // every row is handed out
+    }
+    return Status::Ok();
 }
 
 Result<std::string> Png::Encode(int width, int height, const std::vector<std::uint8_t>& rgba, Packing packing) {

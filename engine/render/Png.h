@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,33 @@ public:
     // after an error the buffer holds what was read so far.
     static Status DecodeInto(std::string_view bytes, int maxSide, ChannelOrder order, int width, int height,
                              std::uint8_t* out, std::size_t pitch);
+
+    // A decode that goes down the image in steps and keeps its place between them, so that a
+    // picture is decoded only as far down as it is used, each row straight into the caller's
+    // memory. It keeps the bytes alive itself. An interlaced image (whose passes each span the
+    // whole height) is decoded whole at the first step and handed out from there.
+    class RowReader {
+    public:
+        // A reader of an image that must be width x height (the size its header was taken for).
+        RowReader(std::shared_ptr<const std::string> bytes, int maxSide, ChannelOrder order, int width,
+                  int height);
+        ~RowReader();
+        RowReader(const RowReader&) = delete;
+        RowReader& operator=(const RowReader&) = delete;
+
+        int width() const;
+        int height() const;
+        // Rows from the top decoded so far.
+        int rowsRead() const;
+        // Decodes the rows from rowsRead() up to `end` (held within the height): the first of
+        // them at `out`, each next one `pitch` bytes further. An error ends the reader: every
+        // later step gives the same error at once, and rows not read are left as they were.
+        Status ReadRows(int end, std::uint8_t* out, std::size_t pitch);
+
+    private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
 
     // How hard the encoder packs: Smallest for files that ship (assets), Fast for pictures written
     // while the game runs (screenshots), at several times the speed and a somewhat larger file.

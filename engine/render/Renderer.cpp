@@ -101,6 +101,10 @@ struct Renderer::Impl {
         std::weak_ptr<const Texture> owner;
         std::uint64_t version = 0;
         SDL_Texture* texture = nullptr;
+        // Rows from the top that hold the image; those below are not decoded yet.
+        int rows = 0;
+        // The decode of a deferred texture, paused below `rows` until a lower part is drawn.
+        std::unique_ptr<Png::RowReader> reader;
     };
     std::unordered_map<std::uint64_t, CachedTexture> textures;
 
@@ -218,10 +222,19 @@ struct Renderer::Impl {
         }
     }
 
-    // The GPU copy of a texture, uploaded now when missing or out of date.
-    SDL_Texture* Upload(const Texture& tex) {
+    // The GPU copy of a texture with at least its top `rowsNeeded` rows in place, uploaded now
+    // when missing or out of date. The pixels go straight into the texture's own memory (the
+    // software renderer's surface, or SDL's staging buffer of a GPU texture), and a texture
+    // decoded from a PNG is decoded only as far down as has been drawn, the rest when a lower
+    // part is drawn.
+    SDL_Texture* Upload(const Texture& tex, int rowsNeeded) {
+        // Filtering reads a row past the edge of the part drawn.
+        const int need = std::clamp(rowsNeeded + 1, 1, tex.height());
         auto it = textures.find(tex.id());
         if (it != textures.end() && it->second.version == tex.version()) {
+            if (it->second.rows < need) {
+                DecodeRows(tex, it->second, need);
+            }
             return it->second.texture;
         }
         SDL_Texture* t = it != textures.end() ? it->second.texture : nullptr;
@@ -236,7 +249,7 @@ struct Renderer::Impl {
         }
         if (t == nullptr) {
             // In the target's own format: the software renderer then blends with its fast blitters.
-            t = SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, tex.width(),
+            t = SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, tex.width(),
                                   tex.height());
             if (t == nullptr) {
                 Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
@@ -245,18 +258,72 @@ struct Renderer::Impl {
             }
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         }
-        const int pitch = tex.width() * 4;
-        // Pixels in the texture's own byte order, decoded straight into this one buffer when
-        // the texture holds none.
-        std::vector<std::uint8_t> converted(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(tex.height()));
-        tex.CopyPixelsTo(converted.data(), static_cast<std::size_t>(pitch), kTextureOrder);
-        SDL_UpdateTexture(t, nullptr, converted.data(), pitch);
-        // The GPU copy serves from now on; a texture that can decode its pixels again frees them.
-        tex.DropPixels();
         SDL_SetTextureScaleMode(
             t, tex.filter() == Texture::Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        textures[tex.id()] = {tex.weak_from_this(), tex.version(), t};
+        CachedTexture& entry = textures[tex.id()];
+        entry.owner = tex.weak_from_this();
+        entry.version = tex.version();
+        entry.texture = t;
+        entry.rows = 0;
+        entry.reader = tex.OpenRows(kTextureOrder);
+        if (entry.reader != nullptr) {
+            DecodeRows(tex, entry, need);
+            return t;
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+            Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
+            SDL_DestroyTexture(t);
+            textures.erase(tex.id());
+            return nullptr;
+        }
+        tex.CopyPixelsTo(static_cast<std::uint8_t*>(pixels), static_cast<std::size_t>(pitch), kTextureOrder);
+        SDL_UnlockTexture(t);
+        entry.rows = tex.height();
+        // The GPU copy serves from now on; a texture that can decode its pixels again frees them.
+        tex.DropPixels();
         return t;
+    }
+
+    // Goes on with a texture's decode down to row `need`. A PNG that stops decoding there logs
+    // one error and leaves its rows from there on transparent: what was decoded still draws,
+    // and nothing tries the rest again.
+    void DecodeRows(const Texture& tex, CachedTexture& entry, int need) {
+        if (entry.reader == nullptr) {
+            return;
+        }
+        const int first = entry.rows;
+        void* pixels = nullptr;
+        int pitch = 0;
+        const SDL_Rect part{0, first, tex.width(), need - first};
+        if (SDL_LockTexture(entry.texture, &part, &pixels, &pitch) != 0) {
+            Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
+            return;
+        }
+        auto* out = static_cast<std::uint8_t*>(pixels);
+        const Status read = entry.reader->ReadRows(need, out, static_cast<std::size_t>(pitch));
+        if (read) {
+            SDL_UnlockTexture(entry.texture);
+            entry.rows = need;
+            if (need == tex.height()) {
+                entry.reader.reset();
+            }
+            return;
+        }
+        Log::Error("cannot decode image '" + tex.name() + "': " + read.error());
+        SDL_UnlockTexture(entry.texture);
+        const int good = std::max(first, entry.reader->rowsRead());
+        entry.reader.reset();
+        entry.rows = tex.height();
+        const SDL_Rect rest{0, good, tex.width(), tex.height() - good};
+        if (rest.h > 0 && SDL_LockTexture(entry.texture, &rest, &pixels, &pitch) == 0) {
+            for (int y = 0; y < rest.h; ++y) {
+                std::fill_n(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(pitch) * y,
+                            tex.width() * 4, std::uint8_t{0});
+            }
+            SDL_UnlockTexture(entry.texture);
+        }
     }
 
     void Sweep() {
@@ -739,6 +806,23 @@ void DrawArranged(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Texture* tex
 
 }  // namespace
 
+namespace {
+
+// The rows of a texture `height` rows tall that a mesh's texture coordinates reach down to: all
+// of them when a coordinate lies outside the texture.
+int RowsUnder(const std::vector<Vertex>& vertices, int height) {
+    float bottom = 0.0f;
+    for (const Vertex& v : vertices) {
+        if (!(v.uv.y >= 0.0f && v.uv.y <= 1.0f)) {
+            return height;
+        }
+        bottom = std::max(bottom, v.uv.y);
+    }
+    return static_cast<int>(std::ceil(bottom * static_cast<float>(height)));
+}
+
+}  // namespace
+
 void Renderer::FillQuad(const std::array<Vector2, 4>& corners, Color color) {
     if (color.a <= 0.0f) {
         return;
@@ -756,7 +840,7 @@ void Renderer::DrawTexture(const Texture& texture, const RectI& source, const Re
     if (dest.empty() || source.w <= 0 || source.h <= 0 || options.color.a <= 0.0f) {
         return;
     }
-    SDL_Texture* t = impl_->Upload(texture);
+    SDL_Texture* t = impl_->Upload(texture, source.y + source.h);
     if (t == nullptr) {
         return;
     }
@@ -831,7 +915,7 @@ void Renderer::DrawMesh(const Texture* texture, const std::vector<Vertex>& verti
     }
     SDL_Texture* t = nullptr;
     if (texture != nullptr) {
-        t = impl_->Upload(*texture);
+        t = impl_->Upload(*texture, RowsUnder(vertices, texture->height()));
         if (t == nullptr) {
             return;
         }

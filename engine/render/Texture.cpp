@@ -96,7 +96,7 @@ Result<std::shared_ptr<Texture>> Texture::DecodeWhenNeeded(std::string bytes, st
         return v;
     };
     auto tex = std::shared_ptr<Texture>(new Texture(be32(16), be32(20), {}, std::move(name)));
-    tex->encoded_ = std::move(bytes);
+    tex->encoded_ = std::make_shared<const std::string>(std::move(bytes));
     tex->pixelsHeld_ = false;
     return tex;
 }
@@ -108,7 +108,7 @@ void Texture::EnsurePixels() const {
     }
     pixelsHeld_ = true;
     const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-    auto decoded = Decode(encoded_, name_);
+    auto decoded = Decode(*encoded_, name_);
     if (decoded && decoded.value()->width_ == width_ && decoded.value()->height_ == height_) {
         pixels_ = std::move(decoded.value()->pixels_);
         return;
@@ -128,7 +128,7 @@ void Texture::CopyPixelsTo(std::uint8_t* out, std::size_t pitch, Png::ChannelOrd
     std::lock_guard<std::mutex> guard(pixelsLock_);
     const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
     if (!pixelsHeld_) {
-        Status decoded = Png::DecodeInto(encoded_, kMaxSide, order, width_, height_, out, pitch);
+        Status decoded = Png::DecodeInto(*encoded_, kMaxSide, order, width_, height_, out, pitch);
         if (decoded) {
             return;
         }
@@ -155,9 +155,17 @@ void Texture::CopyPixelsTo(std::uint8_t* out, std::size_t pitch, Png::ChannelOrd
     }
 }
 
+std::unique_ptr<Png::RowReader> Texture::OpenRows(Png::ChannelOrder order) const {
+    std::lock_guard<std::mutex> guard(pixelsLock_);
+    if (pixelsHeld_ || encoded_ == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<Png::RowReader>(encoded_, kMaxSide, order, width_, height_);
+}
+
 void Texture::DropPixels() const {
     std::lock_guard<std::mutex> guard(pixelsLock_);
-    if (!encoded_.empty() && pixelsHeld_) {
+    if (encoded_ != nullptr && pixelsHeld_) {
         std::vector<std::uint8_t>().swap(pixels_);
         pixelsHeld_ = false;
     }
@@ -211,7 +219,7 @@ void Texture::SetPixel(int x, int y, Color32 color) {
     {
         std::lock_guard<std::mutex> guard(pixelsLock_);
         EnsurePixels();
-        encoded_.clear();  // the pixels are its own now
+        encoded_.reset();  // the pixels are its own now
         const std::size_t i =
             (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
         pixels_[i] = color.r;
@@ -229,7 +237,7 @@ void Texture::CopyIn(int x, int y, int w, int h, const std::uint8_t* rgba) {
     {
         std::lock_guard<std::mutex> guard(pixelsLock_);
         EnsurePixels();
-        encoded_.clear();
+        encoded_.reset();
         const int x0 = std::max(0, x);
         const int x1 = std::min(width_, x + w);
         if (x1 <= x0) {
@@ -253,7 +261,7 @@ bool Texture::SetPixels(const std::vector<std::uint8_t>& rgba) {
         }
         pixels_ = rgba;
         pixelsHeld_ = true;
-        encoded_.clear();
+        encoded_.reset();
     }
     Changed();
     return true;

@@ -56,6 +56,11 @@ public:
     // A deferred texture whose pixels are not in memory decodes straight into `out` and keeps
     // none, so an upload holds one copy of the image, not two.
     void CopyPixelsTo(std::uint8_t* out, std::size_t pitch, Png::ChannelOrder order) const;
+    // A decode of a deferred texture's rows in steps from the top, each row straight into the
+    // caller's memory and none kept here, so an upload decodes only as far down as it draws.
+    // Null when the pixels are in memory or the texture has no PNG to decode them from: then
+    // CopyPixelsTo gives them all.
+    std::unique_ptr<Png::RowReader> OpenRows(Png::ChannelOrder order) const;
     // Frees the pixels of a texture that can decode them again (see DecodeWhenNeeded), once
     // a renderer holds its copy; a no-op for any other texture.
     void DropPixels() const;
@@ -91,7 +96,9 @@ private:
     mutable std::mutex pixelsLock_;
     mutable std::vector<std::uint8_t> pixels_;
     mutable bool pixelsHeld_ = true;
-    std::string encoded_;  // the PNG a deferred texture decodes from; empty once pixels changed
+    // The PNG a deferred texture decodes from, shared with the step decodes of its uploads;
+    // null once the pixels changed.
+    std::shared_ptr<const std::string> encoded_;
     Filter filter_ = Filter::Linear;
     std::uint64_t id_;
     std::uint64_t version_ = 1;

@@ -1,6 +1,9 @@
 // Fuzz target: pictures, through the texture's own decode paths (at once, deferred to the
-// first read of the pixels, and deferred straight into an upload buffer as the renderer does). Any bytes decode or are refused with an error, in time in
-// proportion to their size and in memory bounded by the size limit.
+// first read of the pixels, deferred straight into an upload buffer as the renderer does, and
+// in steps down the image as the renderer decodes an atlas while drawing it). Any bytes decode
+// or are refused with an error, in time in proportion to their size and in memory bounded by
+// the size limit.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +34,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         t.CopyPixelsTo(buffer.data(), pitch, engine::Png::ChannelOrder::Bgra);
         if (t.pixelsHeld()) {
             std::abort();  // an upload straight from the bytes keeps no pixels of its own
+        }
+    }
+    if (auto steps = engine::Texture::DecodeWhenNeeded(bytes, "fuzz.png")) {
+        const engine::Texture& t = *steps.value();
+        auto reader = t.OpenRows(engine::Png::ChannelOrder::Bgra);
+        const std::size_t pitch = static_cast<std::size_t>(t.width()) * 4 + 4;
+        std::vector<std::uint8_t> buffer(pitch * static_cast<std::size_t>(t.height()));
+        // A first step to a third of the way down, then the rest, as a lower sprite is drawn.
+        for (int end : {t.height() / 3, t.height()}) {
+            const int first = reader->rowsRead();
+            if (!reader->ReadRows(end, buffer.data() + pitch * static_cast<std::size_t>(first), pitch)) {
+                break;
+            }
+            if (reader->rowsRead() != std::max(first, end)) {
+                std::abort();  // a step that succeeds reads exactly the rows asked for
+            }
+        }
+        if (reader->rowsRead() > t.height() || t.pixelsHeld()) {
+            std::abort();
         }
     }
     return 0;

@@ -76,5 +76,29 @@ TEST(CloudBlobTest, DamagedBlobsAreErrors) {
     EXPECT_FALSE(CloudBlob::UnpackRecord<PlayerData>(CloudBlob::PackRecord(std::string("x")).value()));
 }
 
+// Whatever Pack accepts, Unpack reads back: a save the cloud keeps but no device can read is lost.
+TEST(CloudBlobTest, EveryRecordPackAcceptsUnpacksAndLargerOnesAreRefused) {
+    const std::size_t overhead = File(1, Entry("gamedata_data", "")).size();
+    const struct {
+        std::size_t size;
+        bool packs;
+    } cases[] = {
+        {0, true},
+        {CloudBlob::kMaxUnpackedSize - overhead, true},
+        {CloudBlob::kMaxUnpackedSize - overhead + 1, false},
+        {CloudBlob::kMaxUnpackedSize, false},
+    };
+    for (const auto& c : cases) {
+        const std::string entry(c.size, '\x7f');
+        const auto blob = CloudBlob::Pack(entry);
+        ASSERT_EQ(blob.ok(), c.packs) << c.size;
+        if (blob.ok()) {
+            const auto back = CloudBlob::Unpack(blob.value());
+            ASSERT_TRUE(back.ok()) << c.size << ": " << back.error();
+            EXPECT_EQ(back.value(), entry) << c.size;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace VerumoFW

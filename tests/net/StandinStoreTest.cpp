@@ -153,6 +153,23 @@ TEST_F(StandinStoreTest, ADamagedDocumentIsKeptAsideAndIdsNeverRepeat) {
     EXPECT_EQ(ReadFile(Store() / "accounts.json.damaged-2"), "{\"dan");
 }
 
+TEST_F(StandinStoreTest, AnAccountWhoseStoredIdIsNoNumberGetsAFailureAndTheServerGoesOn) {
+    ASSERT_EQ(Register("bob"), 1);
+    // Edited by hand: still JSON, but the account's id is no account number.
+    for (const std::string id : {"", "12ab", "-5", "99999999999999999999"}) {
+        const std::string name = "ann" + std::to_string(id.size());
+        ASSERT_EQ(Register(name), 1);
+        Json accounts = engine::Json::Parse(ReadFile(Store() / "accounts.json")).value();
+        accounts[name]["id"] = id;
+        ASSERT_TRUE(engine::Files::WriteAtomic((Store() / "accounts.json").string(), accounts.dump()).ok());
+        ASSERT_TRUE(server_.Restart());
+        EXPECT_EQ(Code(Send(kServer, "/server.html?act=login", {{"mname", name}})), -1) << '"' << id << '"';
+        const auto bob = Send(kServer, "/server.html?act=login", {{"mname", "bob"}});
+        ASSERT_EQ(Code(bob), 1) << '"' << id << '"';
+        EXPECT_EQ((*bob)["uid"], 1000);
+    }
+}
+
 TEST_F(StandinStoreTest, AChangeThatIsNotStoredIsAFailureAndIsNotKept) {
     ASSERT_EQ(ControlStatus("giftcode", "code=GIFT1&reward=coins"), 200);
     const std::string end = std::to_string(Now() + 86400);

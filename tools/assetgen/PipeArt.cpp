@@ -122,16 +122,21 @@ Canvas Frame() {
 
 bool BuildPipeAtlas(Outputs& out, std::string& error) {
     AtlasBuilder atlas(8 * (kCell + 4));
+    // The renderer decodes an atlas only as far down as it draws: the endpoint markers the home
+    // screen shows (the first colours) fill the top row, then the cell frame every board draws,
+    // then each colour's pieces in the order levels take up colours.
+    for (const auto& rc : kColours) {
+        atlas.Add(std::string(rc.word) + "_init", Marker(Hex(rc.rgb)));
+    }
+    atlas.Add("kuang", Frame());
     for (const auto& rc : kColours) {
         const Rgba base = Hex(rc.rgb);
         const std::string w = rc.word;
-        atlas.Add(w + "_init", Marker(base));
         atlas.Add(w + "_bg", Tint(base));
         atlas.Add(w + "_zhi", Straight(base));
         atlas.Add(w + "_wan", Corner(base));
         atlas.Add(w + "_middle", EndCap(base));
     }
-    atlas.Add("kuang", Frame());
     return atlas.Write("Atlas/Pipe", out, error);
 }
 

@@ -269,8 +269,14 @@ Json GameServers::ServerLogin(const std::string& server, const Pairs& query) {
     player["name"] = name;
     Json& session = player["servers"][server];
     if (!session.contains("uid")) {
-        session["uid"] = std::stoll(engine::Json::GetString(accounts[name], "id"));
-        session["nickname"] = "Player" + engine::Json::GetString(accounts[name], "id");
+        // The store's own ids are whole numbers; one edited into anything else is no account.
+        const std::string id = engine::Json::GetString(accounts[name], "id");
+        const auto uid = Number(id);
+        if (!uid) {
+            return Code(-1);
+        }
+        session["uid"] = *uid;
+        session["nickname"] = "Player" + id;
     }
     // A new login replaces the secret: a device still holding the old one can no longer write.
     const std::string secret = NewSecret();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -190,6 +191,101 @@ TEST(PngTest, EveryLayoutDecodesToRgba) {
         EXPECT_EQ(image.value().rgba, c.pixels);
     }
     EXPECT_FALSE(Png::Decode(Fixture("rgba8.png"), 2).ok());  // 3 wide: over that limit
+}
+
+// A decode in steps hands out the rows of a whole decode, in either byte order, whatever the
+// layout (an interlaced one too) and however the steps fall: a step above the rows read, a
+// step past the bottom and a repeated step read nothing more.
+TEST(PngRowReaderTest, StepsGiveTheRowsOfAWholeDecode) {
+    const auto noise = rendertest::Noise(21, 40);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<int> steps;
+    } cases[] = {
+        {"rgba8.png", Fixture("rgba8.png"), {1, 2}},
+        {"rgba8-interlaced.png", Fixture("rgba8-interlaced.png"), {1, 1, 2}},
+        {"palette8-trns.png", Fixture("palette8-trns.png"), {2}},
+        {"grey1.png", Fixture("grey1.png"), {0, 1, 5}},
+        {"noise 21 x 40", Png::Encode(21, 40, noise).value(), {3, 3, 17, 2, 39, 40, 60}},
+    };
+    for (const auto& c : cases) {
+        for (Png::ChannelOrder order : {Png::ChannelOrder::Rgba, Png::ChannelOrder::Bgra}) {
+            SCOPED_TRACE(std::string(c.name) + (order == Png::ChannelOrder::Bgra ? ", bgra" : ", rgba"));
+            auto whole = Png::Decode(c.bytes, Texture::kMaxSide);
+            ASSERT_TRUE(whole.ok()) << whole.error();
+            const int w = whole.value().width;
+            const int h = whole.value().height;
+            const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+            const std::size_t pitch = rowBytes + 12;  // padded rows, as a locked texture has
+            std::vector<std::uint8_t> expected(pitch * static_cast<std::size_t>(h), 0xAB);
+            for (int y = 0; y < h; ++y) {
+                for (std::size_t i = 0; i < rowBytes; i += 4) {
+                    const std::uint8_t* p = whole.value().rgba.data() + rowBytes * static_cast<std::size_t>(y) + i;
+                    std::uint8_t* q = expected.data() + pitch * static_cast<std::size_t>(y) + i;
+                    const bool bgra = order == Png::ChannelOrder::Bgra;
+                    q[0] = bgra ? p[2] : p[0];
+                    q[1] = p[1];
+                    q[2] = bgra ? p[0] : p[2];
+                    q[3] = p[3];
+                }
+            }
+            Png::RowReader reader(std::make_shared<const std::string>(c.bytes), Texture::kMaxSide, order, w, h);
+            std::vector<std::uint8_t> out(pitch * static_cast<std::size_t>(h), 0xAB);
+            for (int end : c.steps) {
+                const int first = reader.rowsRead();
+                ASSERT_TRUE(reader.ReadRows(end, out.data() + pitch * static_cast<std::size_t>(first), pitch).ok());
+                EXPECT_EQ(reader.rowsRead(), std::clamp(end, first, h)) << "step to " << end;
+                // Nothing below the rows read is touched.
+                EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(pitch) * reader.rowsRead(), out.end(),
+                                        [](std::uint8_t b) { return b == 0xAB; }));
+            }
+            EXPECT_EQ(out, expected);
+        }
+    }
+}
+
+// A PNG whose data breaks off part way down gives its rows above the break, then one error that
+// every later step repeats at once; the rows below are left as they were. So do a reader of the
+// wrong size and one of bytes that are no PNG.
+TEST(PngRowReaderTest, ABreakStopsTheReaderWithOneErrorAndKeepsTheRowsAbove) {
+    const int w = 64;
+    const int h = 256;
+    const auto noise = rendertest::Noise(w, h);
+    const std::string bytes = Png::Encode(w, h, noise).value();
+    const std::size_t pitch = static_cast<std::size_t>(w) * 4;
+    Png::RowReader reader(std::make_shared<const std::string>(bytes.substr(0, bytes.size() / 2)), Texture::kMaxSide,
+                          Png::ChannelOrder::Rgba, w, h);
+    std::vector<std::uint8_t> out(pitch * h, 0xAB);
+    ASSERT_TRUE(reader.ReadRows(32, out.data(), pitch).ok());
+    const auto failed = reader.ReadRows(h, out.data() + pitch * 32, pitch);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_NE(failed.error().find("ends"), std::string::npos) << failed.error();
+    const int good = reader.rowsRead();
+    EXPECT_GE(good, 32);
+    EXPECT_LT(good, h / 2 + 1);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(pitch) * good, noise.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(pitch) * good, out.end(),
+                            [](std::uint8_t b) { return b == 0xAB; }));
+    const auto again = reader.ReadRows(h, out.data() + pitch * good, pitch);
+    ASSERT_FALSE(again.ok());
+    EXPECT_EQ(again.error(), failed.error());
+    EXPECT_EQ(reader.rowsRead(), good);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        int w, h;
+    } refused[] = {{"another size", bytes, w, h - 1}, {"not a png", "not a png at all", w, h}, {"no bytes", "", w, h}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        Png::RowReader bad(std::make_shared<const std::string>(c.bytes), Texture::kMaxSide, Png::ChannelOrder::Rgba,
+                           c.w, c.h);
+        std::vector<std::uint8_t> rows(pitch * h, 0xAB);
+        EXPECT_FALSE(bad.ReadRows(1, rows.data(), pitch).ok());
+        EXPECT_EQ(bad.rowsRead(), 0);
+        EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](std::uint8_t b) { return b == 0xAB; }));
+    }
 }
 
 TEST(PngTest, WrongSizesAreErrors) {

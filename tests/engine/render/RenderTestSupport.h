@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,18 @@ inline ::testing::AssertionResult Near(engine::Color32 actual, engine::Color32 e
            << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << "," << int(actual.a)
            << ") expected (" << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ","
            << int(expected.a) << ")";
+}
+
+// Opaque pixels that do not repeat or pack (a fixed pseudo-random sequence): a PNG of them holds
+// each row's data in its own stretch of the file, and a wrong pixel anywhere shows.
+inline std::vector<std::uint8_t> Noise(int w, int h) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        px[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(state >> 24);
+    }
+    return px;
 }
 
 inline std::unique_ptr<engine::Renderer> Offscreen(int w, int h) {

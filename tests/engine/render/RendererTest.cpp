@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -388,6 +392,161 @@ TEST_F(RendererTest, UploadedDeferredTexturesFreeTheirPixels) {
     other->BeginFrame(Color::black());
     other->DrawSprite(s, {0, 0, 16, 16});
     EXPECT_TRUE(Near(PixelAt(*other, 8, 8), kRed));
+}
+
+// An atlas of noise (every pixel different), 64 x 256, with a sprite at its top and one near its
+// bottom, as a deferred texture (decoded as it is drawn) and as one decoded whole at once.
+struct NoiseAtlas {
+    static constexpr int kW = 64;
+    static constexpr int kH = 256;
+    std::string png = engine::Png::Encode(kW, kH, rendertest::Noise(kW, kH)).value();
+    engine::RectI top{16, 0, 32, 40};
+    engine::RectI low{8, 200, 40, 40};
+};
+
+// The ways the UI and the board draw a sprite: whole-pixel copies, scaled, quarter turned, and
+// turned by any angle (triangles), through sprites and meshes.
+enum class Way { Sprite, SpriteScaled, Mesh, MeshScaled, MeshQuarterTurned, MeshTurned };
+
+void DrawWay(engine::Renderer& r, const Sprite& s, Way way, engine::Vector2 at) {
+    if (way == Way::Sprite || way == Way::SpriteScaled) {
+        const float k = way == Way::Sprite ? 1.0f : 0.6f;
+        r.DrawSprite(s, {at.x, at.y, s.rect().w * k, s.rect().h * k});
+        return;
+    }
+    // Texture coordinates as the UI's meshes give them: the sprite's, v from the top.
+    const engine::UVRect uv = s.OuterUV();
+    std::array<engine::Vector2, 4> uvs = {engine::Vector2{uv.xMin, 1 - uv.yMax}, {uv.xMax, 1 - uv.yMax},
+                                          {uv.xMax, 1 - uv.yMin}, {uv.xMin, 1 - uv.yMin}};
+    const float k = way == Way::MeshScaled ? 0.7f : 1.0f;
+    const float w = s.rect().w * k;
+    const float h = s.rect().h * k;
+    std::array<engine::Vector2, 4> corners = {engine::Vector2{at.x, at.y}, {at.x + w, at.y}, {at.x + w, at.y + h},
+                                              {at.x, at.y + h}};
+    if (way == Way::MeshQuarterTurned) {
+        std::rotate(uvs.begin(), uvs.begin() + 1, uvs.end());
+        corners = {engine::Vector2{at.x, at.y}, {at.x + h, at.y}, {at.x + h, at.y + w}, {at.x, at.y + w}};
+    } else if (way == Way::MeshTurned) {
+        const float c = std::cos(0.5f);
+        const float sn = std::sin(0.5f);
+        for (auto& p : corners) {
+            const float dx = p.x - at.x - w / 2;
+            const float dy = p.y - at.y - h / 2;
+            p = {at.x + w / 2 + dx * c - dy * sn, at.y + h / 2 + dx * sn + dy * c};
+        }
+    }
+    std::vector<engine::Vertex> v;
+    for (int i = 0; i < 4; ++i) {
+        v.push_back({corners[i], Color::white(), uvs[i]});
+    }
+    r.DrawMesh(s.texture().get(), v, {0, 1, 2, 2, 3, 0});
+}
+
+std::vector<std::uint8_t> Frame(const engine::Renderer& r) {
+    auto px = r.ReadPixels();
+    EXPECT_TRUE(px.ok()) << px.error();
+    return px.ok() ? px.value()->pixels() : std::vector<std::uint8_t>{};
+}
+
+// A sprite drawn from an atlas decoded only as far down as it reaches has exactly the pixels
+// of the same atlas decoded whole, however it is drawn; a sprite lower down then decodes the
+// rest, again with the same pixels, and the texture holds no pixels of its own throughout.
+TEST(RendererAtlasTest, PartlyDecodedAtlasesDrawTheWholeDecodesPixels) {
+    const NoiseAtlas atlas;
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {{"sprite", Way::Sprite},     {"sprite scaled", Way::SpriteScaled},
+                 {"mesh", Way::Mesh},         {"mesh scaled", Way::MeshScaled},
+                 {"mesh quarter turned", Way::MeshQuarterTurned}, {"mesh turned", Way::MeshTurned}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto deferred = Texture::DecodeWhenNeeded(atlas.png, "noise-atlas").value();
+        auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
+        auto partly = rendertest::Offscreen(96, 96);
+        auto full = rendertest::Offscreen(96, 96);
+        partly->BeginFrame(Color::black());
+        full->BeginFrame(Color::black());
+        DrawWay(*partly, Sprite("top", deferred, atlas.top), c.way, {8, 8});
+        DrawWay(*full, Sprite("top", whole, atlas.top), c.way, {8, 8});
+        EXPECT_EQ(Frame(*partly), Frame(*full));
+        DrawWay(*partly, Sprite("low", deferred, atlas.low), c.way, {48, 48});
+        DrawWay(*full, Sprite("low", whole, atlas.low), c.way, {48, 48});
+        EXPECT_EQ(Frame(*partly), Frame(*full));
+        EXPECT_FALSE(deferred->pixelsHeld());
+        // The next frame draws both from what the first decoded.
+        for (auto* r : {partly.get(), full.get()}) {
+            r->EndFrame();
+            r->BeginFrame(Color::black());
+        }
+        DrawWay(*partly, Sprite("low", deferred, atlas.low), c.way, {8, 8});
+        DrawWay(*partly, Sprite("top", deferred, atlas.top), c.way, {48, 48});
+        DrawWay(*full, Sprite("low", whole, atlas.low), c.way, {8, 8});
+        DrawWay(*full, Sprite("top", whole, atlas.top), c.way, {48, 48});
+        EXPECT_EQ(Frame(*partly), Frame(*full));
+    }
+}
+
+// Pixels changed while an atlas is decoded only part way are the texture's own: the next draw
+// shows them everywhere, below the rows decoded so far too.
+TEST(RendererAtlasTest, PixelsChangedInAPartlyDecodedAtlasAreDrawn) {
+    const NoiseAtlas atlas;
+    auto deferred = Texture::DecodeWhenNeeded(atlas.png, "noise-atlas").value();
+    auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
+    auto partly = rendertest::Offscreen(96, 96);
+    auto full = rendertest::Offscreen(96, 96);
+    for (auto* r : {partly.get(), full.get()}) {
+        r->BeginFrame(Color::black());
+    }
+    DrawWay(*partly, Sprite("top", deferred, atlas.top), Way::Mesh, {8, 8});
+    for (const auto& t : {deferred, whole}) {
+        t->SetPixel(20, 5, kRed);
+        t->SetPixel(20, 210, kGreen);
+    }
+    for (auto& [r, t] : {std::pair{partly.get(), deferred}, std::pair{full.get(), whole}}) {
+        DrawWay(*r, Sprite("top", t, atlas.top), Way::Mesh, {8, 8});
+        DrawWay(*r, Sprite("low", t, atlas.low), Way::Mesh, {48, 48});
+    }
+    EXPECT_EQ(Frame(*partly), Frame(*full));
+    EXPECT_EQ(PixelAt(*partly, 8 + 4, 8 + 5), kRed);
+    EXPECT_EQ(PixelAt(*partly, 48 + 12, 48 + 10), kGreen);
+}
+
+// An atlas whose data breaks off below the rows its first sprites need: those sprites draw as
+// a whole decode draws them, and no error is heard of until a sprite below the break is drawn;
+// then one error names the picture, that sprite draws nothing, and nothing tries again.
+TEST(RendererAtlasTest, AnAtlasBrokenBelowTheFirstSpritesDrawsThemAndReportsTheBreakOnce) {
+    const NoiseAtlas atlas;
+    std::vector<std::string> errors;
+    const int hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Error) {
+            errors.push_back(text);
+        }
+    });
+    auto broken = Texture::DecodeWhenNeeded(atlas.png.substr(0, atlas.png.size() / 2), "broken-atlas").value();
+    auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
+    auto partly = rendertest::Offscreen(96, 96);
+    auto full = rendertest::Offscreen(96, 96);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (auto* r : {partly.get(), full.get()}) {
+            r->BeginFrame(Color::black());
+        }
+        DrawWay(*partly, Sprite("top", broken, atlas.top), Way::Mesh, {8, 8});
+        DrawWay(*full, Sprite("top", whole, atlas.top), Way::Mesh, {8, 8});
+        const auto topOnly = Frame(*full);
+        EXPECT_EQ(Frame(*partly), topOnly);
+        EXPECT_EQ(errors.size(), frame == 0 ? 0u : 1u);
+        DrawWay(*partly, Sprite("low", broken, atlas.low), Way::Mesh, {48, 48});
+        DrawWay(*partly, Sprite("low", broken, atlas.low), Way::Sprite, {48, 48});
+        EXPECT_EQ(Frame(*partly), topOnly);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("broken-atlas"), std::string::npos) << errors[0];
+        for (auto* r : {partly.get(), full.get()}) {
+            r->EndFrame();
+        }
+    }
+    engine::Log::RemoveHook(hook);
 }
 
 // A texture drawn scaled through a mesh is scaled once and kept; changed pixels are scaled anew.

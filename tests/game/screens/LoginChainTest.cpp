@@ -234,6 +234,31 @@ TEST_F(LoginChainTest, TakeOverKeepsThePurchaseTheLargerCoinsAndTheDevicesSettin
     }
 }
 
+// The screens show the taken-over record's language at once, and only a change of it redraws them.
+TEST_F(LoginChainTest, TakeOverAnnouncesALanguageChangeOnlyWhenTheLanguageChanges) {
+    for (const std::int32_t cloudLanguage : {12, 1}) {
+        SCOPED_TRACE(cloudLanguage);
+        StartGame();
+        const std::string name = NewName();
+        PlayerData cloud;
+        cloud.PassHighestLevel = 40;
+        cloud.UnlockHightestLevel = 41;
+        cloud.curLanguage = cloudLanguage;
+        PutCloudSave(name, cloud);
+        Record() = PlayerData{};
+        UseAccount(name);
+        Record().curLanguage = 1;
+        int changes = 0;
+        const auto listener = EventManager::AddEvent(EventName::OnLanguageChange, [&] { ++changes; });
+        EXPECT_EQ(Chain(), std::vector<bool>{true});
+        EventManager::RemoveEvent(EventName::OnLanguageChange, listener);
+        EXPECT_EQ(Record().curLanguage, cloudLanguage);
+        EXPECT_EQ(changes, cloudLanguage != 1 ? 1 : 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 // Whatever a cloud save holds, what is taken is within the limits and the game stays playable.
 TEST_F(LoginChainTest, ACloudSaveOutOfRangeIsTakenWithinTheLimits) {
     StartGame();
