@@ -42,6 +42,7 @@ void OpeningAudioBackend::WaitUntilOpen() {
 void OpeningAudioBackend::TakeResult() {
     worker_.join();
     taken_ = true;
+    open_ = nullptr;  // what the open held (SDL's audio, when it failed) goes now, not at exit
     Result<std::unique_ptr<AudioBackend>> result = std::move(*result_);
     result_.reset();
     if (!result) {
