@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -45,8 +44,9 @@ engine::CanvasScaler* MakeCanvas(engine::RectTransform* root, int sortingOrder) 
     return scaler;
 }
 
-// The clips of every sound the game names, from "Sounds/<name>"; the missing ones are named in
-// one warning (the game runs on without them).
+// The clips of every sound the game names, from "Sounds/<name>", each read when first played
+// (the home screen plays the music alone); the missing ones are named in one warning (the game
+// runs on without them).
 void AddClips(AudioManager& audio) {
     std::string missing;
     for (int i = static_cast<int>(SoundsEffect::Heaven); i <= static_cast<int>(SoundsEffect::DragSound);
@@ -58,9 +58,7 @@ void AddClips(AudioManager& audio) {
             missing += (missing.empty() ? "" : ", ") + name;
             continue;
         }
-        if (auto clip = engine::Resources::Load<engine::AudioClip>(path)) {
-            audio.audioList.push_back(clip.shared());
-        }
+        audio.AddClipOnDemand(name, path);
     }
     if (!missing.empty()) {
         engine::Log::Warning("AudioManager: no sound for " + missing + " in " + kSoundsFolder);

@@ -21,6 +21,7 @@
 #include "engine/core/Resources.h"
 #include "engine/http/HttpClient.h"
 #include "engine/ui/UiHost.h"
+#include "game/level/Map.h"
 #include "game/screens/Autoplay.h"
 #include "net/FPSCounter.h"
 #include "sdk/standin/VerumoSdkStandin.h"
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
         return Fail("pipe-puzzle: the assets folder " + options.assetsDir + " does not exist");
     }
     engine::Resources::SetRoot(options.assetsDir);
+    if (options.scene == SceneRegistry::kDefault && options.galleryPage.empty()) {
+        // The game's screen manager loads the levels in its Start; read while the rest starts.
+        Map::Prefetch();
+    }
     engine::AudioClip::SetMaxSeconds(ShellSettings::Load().MaxClipSeconds);
     if (!options.dataDir.empty()) {
         std::filesystem::create_directories(options.dataDir, ec);

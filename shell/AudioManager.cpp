@@ -22,7 +22,8 @@ AudioManager::AudioManager(const AudioManager& other)
       poolSize(other.poolSize),
       BgMusicVolume(other.BgMusicVolume),
       SoundVolume(other.SoundVolume),
-      volumeScale(other.volumeScale) {}
+      volumeScale(other.volumeScale),
+      clipsOnDemand(other.clipsOnDemand) {}
 
 AudioManager* AudioManager::Instance() {
     return instance_.get();
@@ -74,9 +75,27 @@ engine::AudioSource* AudioManager::SourceAt(int index) const {
     return allAudioSource[static_cast<std::size_t>(index)].get();
 }
 
-std::shared_ptr<const engine::AudioClip> AudioManager::FindClip(const std::string& name) const {
-    auto it = audioDic.find(name);
-    return it == audioDic.end() ? nullptr : it->second;
+std::shared_ptr<const engine::AudioClip> AudioManager::FindClip(const std::string& name) {
+    if (auto it = audioDic.find(name); it != audioDic.end()) {
+        return it->second;
+    }
+    auto pending = clipsOnDemand.find(name);
+    if (pending == clipsOnDemand.end()) {
+        return nullptr;
+    }
+    const std::string path = std::move(pending->second);
+    clipsOnDemand.erase(pending);
+    // The resources log why a clip does not load; it is not asked for again.
+    auto clip = engine::Resources::Load<engine::AudioClip>(path);
+    if (!clip) {
+        return nullptr;
+    }
+    audioDic.emplace(name, clip.shared());
+    return clip.shared();
+}
+
+void AudioManager::AddClipOnDemand(std::string name, std::string path) {
+    clipsOnDemand.insert_or_assign(std::move(name), std::move(path));
 }
 
 void AudioManager::PlayBGM() {
@@ -265,7 +284,7 @@ void AudioManager::Destroy() {
     StopAllCoroutines();
 }
 
-float AudioManager::GetAudioClip(SoundsEffect sound) const {
+float AudioManager::GetAudioClip(SoundsEffect sound) {
     auto clip = FindClip(SoundsEffectName(sound));
     return clip ? clip->length() : 0.0f;
 }

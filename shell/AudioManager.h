@@ -15,7 +15,7 @@
 
 // The game's one audio component, kept across scene loads. Its child objects carry the audio
 // sources: entry 0 plays the background music, entry 1 the sound effects; the spare sources of
-// the pool follow. Clips are found by name in audioList.
+// the pool follow. Clips are found by name in audioList, then among the clips loaded on demand.
 //
 // An index is a position in allAudioSource; one outside it throws std::out_of_range before
 // anything changes.
@@ -53,7 +53,12 @@ public:
     // Stops every timed routine running on the manager.
     void Destroy();
     // Length in seconds of the clip; 0 when there is none of that name.
-    float GetAudioClip(SoundsEffect sound) const;
+    float GetAudioClip(SoundsEffect sound);
+    // The clip of `name` is loaded from the resource path `path` when a sound of that name is
+    // first asked for (played, or its length), so that a start-up reads only the clips it plays.
+    // A clip of that name from audioList comes first; a clip that does not load is logged once and
+    // is not tried again.
+    void AddClipOnDemand(std::string name, std::string path);
 
     bool IsMute() const { return isMute; }
     // Muting saves the listener volume and silences it; unmuting restores the saved volume.
@@ -74,6 +79,8 @@ public:
     float SoundVolume = 0;
     float volumeScale = 1;
     std::map<std::string, std::shared_ptr<const engine::AudioClip>> audioDic;
+    // Name -> resource path of the clips not loaded yet (AddClipOnDemand).
+    std::map<std::string, std::string> clipsOnDemand;
     engine::Ref<engine::AudioSource> bgAudioSource;
     AudioObjectPool audioObjectPool;
     // One entry per child object, in child order; empty where a child has no source.
@@ -85,7 +92,8 @@ protected:
 
 private:
     engine::AudioSource* SourceAt(int index) const;
-    std::shared_ptr<const engine::AudioClip> FindClip(const std::string& name) const;
+    // From audioDic, else loaded now from clipsOnDemand.
+    std::shared_ptr<const engine::AudioClip> FindClip(const std::string& name);
     engine::Routine FadeIn(int index, std::string audioName, bool isLoop);
     engine::Routine FadeOut(int index);
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -108,15 +108,31 @@ std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file
         }
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // One read at the size the file has now; a file that grew since is read on to its end.
+    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(file, ec)), '\0');
+    if (ec) {
+        bytes.clear();
+    }
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.good()) {
+        bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad()) {
         if (error != nullptr) {
             *error = "cannot read " + file.string();
         }
         return std::nullopt;
     }
-    return ss.str();
+    return bytes;
+}
+
+std::optional<std::string> Resources::ReadText(const std::filesystem::path& file, std::string* error) {
+    std::optional<std::string> text = ReadFile(file, error);
+    if (text && text->size() >= 3 && text->compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text->erase(0, 3);
+    }
+    return text;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
@@ -130,13 +146,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
         return std::nullopt;
     }
     std::string error;
-    auto text = ReadFile(*file, &error);
+    auto text = ReadText(*file, &error);
     if (!text) {
         Log::Error("Resources: text asset '" + std::string(path) + "': " + error);
         return std::nullopt;
-    }
-    if (text->size() >= 3 && text->compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text->erase(0, 3);
     }
     r.texts.emplace(std::string(path), *text);
     return text;

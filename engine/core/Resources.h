@@ -113,6 +113,9 @@ public:
     // Reads a whole file; empty with an error text when it cannot be read.
     static std::optional<std::string> ReadFile(const std::filesystem::path& file,
                                                std::string* error = nullptr);
+    // ReadFile without a leading UTF-8 byte-order mark, as text assets are read. ReadFile and
+    // ReadText touch no state of the resources: any thread may call them.
+    static std::optional<std::string> ReadText(const std::filesystem::path& file, std::string* error = nullptr);
 
     static void ClearCache();
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -41,6 +42,59 @@ std::string FileName() {
     return "level file \"" + Map::fileMapPath + "\"";
 }
 
+using Levels = engine::Result<std::vector<ObjectMap>>;
+
+// The levels a worker read and parsed ahead of LoadMap, and the file they came from; empty
+// when the worker could not read the file.
+struct Prefetched {
+    std::filesystem::path file;
+    std::future<std::optional<Levels>> levels;
+};
+
+Prefetched& Pending() {
+    static Prefetched pending;
+    return pending;
+}
+
+// The prefetched levels of `file`, waiting for the worker when it is still at them; nothing when
+// none were made or they are of another file. Taken once: the next LoadMap reads the file again.
+std::optional<Levels> TakePrefetched(const std::optional<std::filesystem::path>& file) {
+    Prefetched& pending = Pending();
+    if (!pending.levels.valid()) {
+        return std::nullopt;
+    }
+    std::optional<Levels> levels = pending.levels.get();
+    if (!file || pending.file != *file) {
+        return std::nullopt;
+    }
+    return levels;
+}
+
+// Replaces the levels with `levels`, logging each line left out; one error and no change when
+// there is not one playable level.
+engine::Status Install(Levels levels) {
+    if (!levels) {
+        std::string error = FileName() + ": " + levels.error() + "; there is no level to play";
+        engine::Log::Error(error);
+        return engine::Status::Failure(std::move(error));
+    }
+    std::size_t playable = 0;
+    for (const ObjectMap& level : levels.value()) {
+        if (level.playable()) {
+            ++playable;
+        } else {
+            engine::Log::Error(FileName() + " " + level.fault + "; that level is left out");
+        }
+    }
+    if (playable == 0) {
+        std::string error = FileName() + ": no line is a playable level";
+        engine::Log::Error(error);
+        return engine::Status::Failure(std::move(error));
+    }
+    Map::listObjectMap = std::move(levels).value();
+    return engine::Status::Ok();
+}
+
 }  // namespace
 
 engine::Result<std::vector<ObjectMap>> Map::ParseLevels(std::string_view text) {
@@ -63,31 +117,12 @@ engine::Result<std::vector<ObjectMap>> Map::ParseLevels(std::string_view text) {
 }
 
 engine::Status Map::LoadMapFromText(std::string_view text) {
-    engine::Result<std::vector<ObjectMap>> levels = ParseLevels(text);
-    if (!levels) {
-        std::string error = FileName() + ": " + levels.error() + "; there is no level to play";
-        engine::Log::Error(error);
-        return engine::Status::Failure(std::move(error));
-    }
-    std::size_t playable = 0;
-    for (const ObjectMap& level : levels.value()) {
-        if (level.playable()) {
-            ++playable;
-        } else {
-            engine::Log::Error(FileName() + " " + level.fault + "; that level is left out");
-        }
-    }
-    if (playable == 0) {
-        std::string error = FileName() + ": no line is a playable level";
-        engine::Log::Error(error);
-        return engine::Status::Failure(std::move(error));
-    }
-    listObjectMap = std::move(levels).value();
-    return engine::Status::Ok();
+    return Install(ParseLevels(text));
 }
 
 engine::Status Map::LoadMap() {
     const std::optional<std::filesystem::path> file = engine::Resources::FilePath(fileMapPath, ".txt");
+    std::optional<Levels> prefetched = TakePrefetched(file);
     std::error_code error;
     if (!file || !std::filesystem::is_regular_file(*file, error)) {
         std::string message = FileName() + " is missing" +
@@ -96,12 +131,38 @@ engine::Status Map::LoadMap() {
         engine::Log::Error(message);
         return engine::Status::Failure(std::move(message));
     }
+    if (prefetched) {
+        return Install(std::move(*prefetched));
+    }
     std::optional<std::string> text = engine::Resources::LoadText(fileMapPath);
     if (!text) {
         // The resources have logged why the file could not be read.
         return engine::Status::Failure(FileName() + " could not be read");
     }
     return LoadMapFromText(*text);
+}
+
+void Map::Prefetch() {
+    Prefetched& pending = Pending();
+    if (pending.levels.valid()) {
+        return;
+    }
+    std::optional<std::filesystem::path> file = engine::Resources::FilePath(fileMapPath, ".txt");
+    if (!file) {
+        return;  // LoadMap names the unusable path
+    }
+    try {
+        pending.levels = std::async(std::launch::async, [file = *file]() -> std::optional<Levels> {
+            std::optional<std::string> text = engine::Resources::ReadText(file);
+            if (!text) {
+                return std::nullopt;  // LoadMap reads it again and logs why it cannot
+            }
+            return ParseLevels(*text);
+        });
+        pending.file = *file;
+    } catch (const std::system_error&) {
+        // No thread to spare: LoadMap reads the file itself.
+    }
 }
 
 const ObjectMap* Map::getObjectMap(int level) {

@@ -8,7 +8,8 @@
 #include "game/level/ObjectMap.h"
 
 // The levels of the game: one ObjectMap per line of the level file, level k at index k - 1.
-// Loaded once at start-up; the board, the hint and the screen manager read listObjectMap.
+// Loaded once at start-up (the file read ahead by Prefetch while the rest starts); the board, the
+// hint and the screen manager read listObjectMap.
 class Map {
 public:
     // Resource path of the level file (a text asset).
@@ -22,6 +23,13 @@ public:
     // or empty file, or one without a single playable level, is one logged error; the levels
     // loaded before then stay as they were.
     static engine::Status LoadMap();
+
+    // Starts reading and parsing the level file at fileMapPath on a worker thread, so that the
+    // next LoadMap finds its levels ready instead of reading the file then: it installs them and
+    // logs their faults itself, as it would have. A LoadMap of another file (a different path or
+    // resource root), or one after the worker could not read the file, reads the file as before.
+    // Nothing happens while an earlier prefetch has not been taken.
+    static void Prefetch();
 
     // The same from a text already in hand.
     static engine::Status LoadMapFromText(std::string_view text);

@@ -132,6 +132,42 @@ TEST_F(AppSmokeTest, ServersOptionSendsTheAppStartReportToTheStandIn) {
     EXPECT_EQ(text.str().find("\"signOk\":false"), std::string::npos) << text.str();
 }
 
+// The shipped assets with a level file of its own: a broken second line is logged with its line
+// number at start and the run goes on; a missing file is one error at start.
+TEST_F(AppSmokeTest, TheLevelFilesFaultsAreLoggedAtStart) {
+    ASSERT_FALSE(dir.empty());
+    const std::filesystem::path assets = dir / "assets";
+    std::filesystem::create_directories(assets / "Data");
+    for (const auto& entry : std::filesystem::directory_iterator(TEST_ASSETS_DIR)) {
+        if (entry.path().filename() != "Data") {
+            std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename());
+        }
+    }
+    struct Case {
+        const char* name;
+        std::optional<std::string> levels;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a broken line", "1 0 0 0 0 0 0 0 1 \n1 x 1 \n2 0 0 0 0 0 0 0 2 \n",
+         "level file \"Data/LevelConfig\" line 2: code 2"},
+        {"no file", std::nullopt, "level file \"Data/LevelConfig\" is missing"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(assets / "Data" / "LevelConfig.txt");
+        if (c.levels) {
+            std::ofstream(assets / "Data" / "LevelConfig.txt", std::ios::binary) << *c.levels;
+        }
+        AppRun run = RunApp("--headless --frames 2 --assets " + assets.string() + " --data-dir " +
+                            (dir / "data").string());
+        EXPECT_EQ(run.status, 0) << c.name << "\n" << run.output;
+        const std::size_t error = run.output.find(c.error);
+        EXPECT_NE(error, std::string::npos) << c.name << "\n" << run.output;
+        EXPECT_EQ(run.output.find(c.error, error + 1), std::string::npos) << c.name << ": logged once";
+        EXPECT_LT(error, run.output.find("ran 2 frames")) << c.name << "\n" << run.output;
+    }
+}
+
 TEST_F(AppSmokeTest, BadArgumentsGetAClearErrorAndNoRun) {
     struct Case {
         const char* args;

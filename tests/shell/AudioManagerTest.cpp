@@ -1,5 +1,7 @@
 #include "shell/AudioManager.h"
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "tests/shell/LogCapture.h"
+#include "tests/shell/TempDir.h"
 
 namespace {
 
@@ -264,6 +269,62 @@ TEST(AudioManagerNames, EveryEffectNamesItsClip) {
     EXPECT_EQ(SoundsEffectName(SoundsEffect::UniversalBtnClick), "UniversalBtnClick");
     EXPECT_EQ(SoundsEffectName(SoundsEffect::DragSound), "DragSound");
     EXPECT_EQ(SoundsEffectName(static_cast<SoundsEffect>(12)), "12");
+}
+
+// The manager over a resource root of its own, for clips read from files.
+class AudioManagerFilesTest : public AudioManagerTest {
+protected:
+    AudioManagerFilesTest() : previousRoot_(engine::Resources::Root()) {
+        engine::RegisterAudioLoaders();
+        std::filesystem::create_directories(root_.path() / "Sounds");
+        engine::Resources::SetRoot(root_.path());
+    }
+    ~AudioManagerFilesTest() override { engine::Resources::SetRoot(previousRoot_); }
+    // A sound the game ships, put under this root.
+    void CopyShippedSound(const std::string& name) const {
+        std::filesystem::copy_file(std::filesystem::path(TEST_ASSETS_DIR) / "Sounds" / (name + ".wav"),
+                                   root_.path() / "Sounds" / (name + ".wav"));
+    }
+
+    TempDir root_;
+    std::filesystem::path previousRoot_;
+};
+
+// A clip on demand is read when first played: a file that is only put in place after the
+// manager was set up plays, on the source asked for, and gives its length.
+TEST_F(AudioManagerFilesTest, AClipOnDemandIsReadWhenFirstPlayed) {
+    audio->AddClipOnDemand("Kiss", "Sounds/Kiss");
+    audio->AddClipOnDemand("Hell", "Sounds/Hell");
+    CopyShippedSound("Kiss");
+    CopyShippedSound("Hell");
+    audio->PlayAudio(SoundsEffect::Kiss);
+    ASSERT_TRUE(Source(1)->isPlaying());
+    ASSERT_NE(Source(1)->clip(), nullptr);
+    EXPECT_EQ(Source(1)->clip()->name(), "Kiss");
+    EXPECT_GT(Source(1)->clip()->length(), 0.1f);
+    // The length is asked for first this time; the clip read then is the one played after.
+    const float hell = audio->GetAudioClip(SoundsEffect::Hell);
+    EXPECT_GT(hell, 0.1f);
+    audio->PlayAudio(2, SoundsEffect::Hell);
+    ASSERT_TRUE(Source(2)->isPlaying());
+    EXPECT_FLOAT_EQ(Source(2)->clip()->length(), hell);
+}
+
+// A clip of the list keeps its name; a clip that does not load is one error, not one per play.
+TEST_F(AudioManagerFilesTest, ClipsOnDemandGiveWayToTheListAndFailOnce) {
+    CopyShippedSound("Applaud");
+    audio->AddClipOnDemand("Applaud", "Sounds/Applaud");
+    EXPECT_FLOAT_EQ(audio->GetAudioClip(SoundsEffect::Applaud), 2.0f);
+
+    std::ofstream(root_.path() / "Sounds" / "Slap.wav", std::ios::binary) << "no sound in here";
+    audio->AddClipOnDemand("Slap", "Sounds/Slap");
+    LogCapture log;
+    for (int play = 0; play < 3; ++play) {
+        audio->PlayAudio(SoundsEffect::Slap);
+        EXPECT_FALSE(Source(1)->isPlaying()) << play;
+    }
+    EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+    EXPECT_FLOAT_EQ(audio->GetAudioClip(SoundsEffect::Slap), 0.0f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -287,6 +288,80 @@ TEST_F(MapResourceTest, MissingOrEmptyFileIsOneErrorAndGivesNoLevel) {
         EXPECT_THAT(Map::listObjectMap, IsEmpty());
     }
     EXPECT_EQ(Map::getObjectMap(0), nullptr);
+}
+
+// The start-up reads the level file ahead on a worker: LoadMap then installs what it would have
+// read itself, and logs the faults itself, at the load.
+TEST_F(MapResourceTest, PrefetchedFileLoadsAndLogsAsLoadMapAlone) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+        std::vector<int> firstCodes;
+        std::vector<const char*> errors;
+    };
+    const Case cases[] = {
+        {"levels", std::string(kYellow) + "\n" + kRed + "\n", true, {1, 2}, {}},
+        {"a bad line", std::string(kYellow) + "\n1 x 1 \n" + kRed + "\n", true, {1, 0, 2}, {"line 2: code 2"}},
+        {"empty", "", false, {}, {"is empty"}},
+        {"no playable line", "1 0 1 \n", false, {}, {"line 1", "no line is a playable level"}},
+    };
+    for (const Case& c : cases) {
+        Map::listObjectMap.clear();
+        engine::Resources::ClearCache();
+        WriteLevelFile(c.text);
+        LogCapture log;
+        Map::Prefetch();
+        EXPECT_EQ(Map::LoadMap().ok(), c.ok) << c.name;
+        EXPECT_EQ(FirstCodes(), c.firstCodes) << c.name;
+        const std::vector<std::string> errors = Errors(log);
+        ASSERT_EQ(errors.size(), c.errors.size()) << c.name;
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            EXPECT_THAT(errors[i], HasSubstr(c.errors[i])) << c.name;
+        }
+    }
+}
+
+// What changes between the prefetch and the load wins: the load goes by the file it finds.
+TEST_F(MapResourceTest, LoadMapAfterAChangeGoesByTheFileItFinds) {
+    const std::filesystem::path other = root_ / "other";
+    std::filesystem::create_directories(other / "Data");
+    std::ofstream(other / "Data" / "LevelConfig.txt", std::ios::binary) << kRed;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool ok;
+        std::vector<int> firstCodes;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true, {1}},
+        {"another root", [&other] { engine::Resources::SetRoot(other); }, true, {2}},
+        {"another path", [] { Map::fileMapPath = "other/Data/LevelConfig"; }, true, {2}},
+        {"the file removed", [this] { std::filesystem::remove(root_ / "Data" / "LevelConfig.txt"); }, false, {}},
+    };
+    for (const Case& c : cases) {
+        Map::listObjectMap.clear();
+        engine::Resources::SetRoot(root_);
+        engine::Resources::ClearCache();
+        WriteLevelFile(kYellow);
+        Map::Prefetch();
+        c.change();
+        EXPECT_EQ(Map::LoadMap().ok(), c.ok) << c.name;
+        Map::fileMapPath = "Data/LevelConfig";
+        EXPECT_EQ(FirstCodes(), c.firstCodes) << c.name;
+    }
+}
+
+// A prefetch serves one load; the next one reads the file as it is then.
+TEST_F(MapResourceTest, APrefetchServesOneLoad) {
+    WriteLevelFile(kYellow);
+    Map::Prefetch();
+    ASSERT_TRUE(Map::LoadMap().ok());
+    EXPECT_THAT(FirstCodes(), ElementsAre(1));
+    WriteLevelFile(kRed);
+    engine::Resources::ClearCache();
+    ASSERT_TRUE(Map::LoadMap().ok());
+    EXPECT_THAT(FirstCodes(), ElementsAre(2));
 }
 
 }  // namespace
