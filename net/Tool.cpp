@@ -1,12 +1,10 @@
 #include "net/Tool.h"
 
-#include <openssl/evp.h>
-
 #include <chrono>
-#include <climits>
 #include <memory>
 #include <string>
 
+#include "engine/base/Aes128Cbc.h"
 #include "engine/base/Log.h"
 #include "net/protocol/QovFWSettings.h"
 
@@ -55,32 +53,6 @@ engine::Result<std::string> KeyBytes(std::optional<std::string_view> key) {
     return std::string(text);
 }
 
-engine::Result<std::string> RunCipher(std::string_view input, const std::string& key, bool encrypt) {
-    using Ctx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-    Ctx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
-    // PKCS#7 padding is EVP's default for CBC.
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, bytes, bytes, encrypt ? 1 : 0) != 1) {
-        return engine::Result<std::string>::Failure("the AES cipher cannot be set up");
-    }
-    if (input.size() > static_cast<std::size_t>(INT_MAX) - 32) {
-        return engine::Result<std::string>::Failure("the object is too large to encrypt");
-    }
-    std::string out(input.size() + 32, '\0');
-    int written = 0;
-    int last = 0;
-    auto* dest = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), dest, &written, reinterpret_cast<const unsigned char*>(input.data()),
-                         static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(ctx.get(), dest + written, &last) != 1) {
-        return engine::Result<std::string>::Failure(
-            encrypt ? "the object cannot be encrypted"
-                    : "the file cannot be decrypted (a wrong key or damaged data)");
-    }
-    out.resize(static_cast<std::size_t>(written + last));
-    return out;
-}
-
 }  // namespace
 
 engine::Result<std::string> Tool::EncryptObjectBytes(std::string_view plain, std::optional<std::string_view> key) {
@@ -88,7 +60,7 @@ engine::Result<std::string> Tool::EncryptObjectBytes(std::string_view plain, std
     if (!bytes.ok()) {
         return bytes;
     }
-    return RunCipher(plain, bytes.value(), true);
+    return engine::Aes128Cbc::Encrypt(plain, bytes.value(), bytes.value());
 }
 
 engine::Result<std::string> Tool::ReadEncryptedFile(const std::string& path, std::optional<std::string_view> key) {
@@ -100,7 +72,7 @@ engine::Result<std::string> Tool::ReadEncryptedFile(const std::string& path, std
     if (!sealed.ok()) {
         return sealed;
     }
-    auto plain = RunCipher(sealed.value(), bytes.value(), false);
+    auto plain = engine::Aes128Cbc::Decrypt(sealed.value(), bytes.value(), bytes.value());
     if (!plain.ok()) {
         return engine::Result<std::string>::Failure(path + ": " + plain.error());
     }

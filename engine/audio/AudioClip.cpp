@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/SharedLibrary.h"
 
 namespace engine {
 namespace {
@@ -276,30 +277,89 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeWav(std::string name, 
     return FromSamples(std::move(name), std::move(samples), spec.freq, channels);
 }
 
+namespace {
+
+// The header renames some functions (mpg123_param is mpg123_param2): bind the name it means.
+#define ENGINE_MPG123_NAME2(name) #name
+#define ENGINE_MPG123_NAME(name) ENGINE_MPG123_NAME2(name)
+
+// libmpg123 is opened with the first MP3 clip, not linked: the shipped sounds are WAV, and a linked
+// decoder costs every start its loading (see engine/base/SharedLibrary.h).
+struct Mpg123Library {
+    decltype(&mpg123_init) init = nullptr;
+    decltype(&mpg123_new) make = nullptr;
+    decltype(&mpg123_delete) destroy = nullptr;
+    decltype(&mpg123_strerror) strerror = nullptr;
+    decltype(&mpg123_plain_strerror) plain_strerror = nullptr;
+    decltype(&mpg123_param) param = nullptr;
+    decltype(&mpg123_format_none) format_none = nullptr;
+    decltype(&mpg123_rates) rates = nullptr;
+    decltype(&mpg123_format) format = nullptr;
+    decltype(&mpg123_open_feed) open_feed = nullptr;
+    decltype(&mpg123_feed) feed = nullptr;
+    decltype(&mpg123_read) read = nullptr;
+    decltype(&mpg123_getformat) getformat = nullptr;
+};
+
+// Opened and started once (any thread); the error names the file or the functions it lacks.
+const Result<Mpg123Library>& LoadMpg123() {
+    static const Result<Mpg123Library> loaded = []() -> Result<Mpg123Library> {
+        Result<Mpg123Library> mpg = SharedLibrary::OpenTable<Mpg123Library>(
+            ENGINE_MPG123_LIBRARY, [](const SharedLibrary& lib, Mpg123Library& table, std::string& missing) {
+                lib.Bind(table.init, ENGINE_MPG123_NAME(mpg123_init), missing);
+                lib.Bind(table.make, ENGINE_MPG123_NAME(mpg123_new), missing);
+                lib.Bind(table.destroy, ENGINE_MPG123_NAME(mpg123_delete), missing);
+                lib.Bind(table.strerror, ENGINE_MPG123_NAME(mpg123_strerror), missing);
+                lib.Bind(table.plain_strerror, ENGINE_MPG123_NAME(mpg123_plain_strerror), missing);
+                lib.Bind(table.param, ENGINE_MPG123_NAME(mpg123_param), missing);
+                lib.Bind(table.format_none, ENGINE_MPG123_NAME(mpg123_format_none), missing);
+                lib.Bind(table.rates, ENGINE_MPG123_NAME(mpg123_rates), missing);
+                lib.Bind(table.format, ENGINE_MPG123_NAME(mpg123_format), missing);
+                lib.Bind(table.open_feed, ENGINE_MPG123_NAME(mpg123_open_feed), missing);
+                lib.Bind(table.feed, ENGINE_MPG123_NAME(mpg123_feed), missing);
+                lib.Bind(table.read, ENGINE_MPG123_NAME(mpg123_read), missing);
+                lib.Bind(table.getformat, ENGINE_MPG123_NAME(mpg123_getformat), missing);
+            });
+        if (mpg) {
+            mpg.value().init();  // required before libmpg123 1.27, harmless since
+        }
+        return mpg;
+    }();
+    return loaded;
+}
+
+#undef ENGINE_MPG123_NAME
+#undef ENGINE_MPG123_NAME2
+
+}  // namespace
+
 Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeMp3(std::string name, std::string_view bytes) {
     using R = Result<std::shared_ptr<const AudioClip>>;
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { mpg123_init(); });  // required before libmpg123 1.27, harmless since
+    const Result<Mpg123Library>& loaded = LoadMpg123();
+    if (!loaded) {
+        return R::Failure("audio clip '" + name + "': cannot start the MP3 decoder (" + loaded.error() + ")");
+    }
+    const Mpg123Library& mpg = loaded.value();
     int err = MPG123_OK;
-    std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> mh(mpg123_new(nullptr, &err), mpg123_delete);
+    std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> mh(mpg.make(nullptr, &err), mpg.destroy);
     auto fail = [&](const std::string& what) {
         return R::Failure("audio clip '" + name + "': " + what + " (" +
-                          (mh ? mpg123_strerror(mh.get()) : mpg123_plain_strerror(err)) + ")");
+                          (mh ? mpg.strerror(mh.get()) : mpg.plain_strerror(err)) + ")");
     };
     if (!mh) {
         return fail("cannot start the MP3 decoder");
     }
-    mpg123_param(mh.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg.param(mh.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     // Signed 16-bit output at the stream's own rate and channel count.
-    mpg123_format_none(mh.get());
+    mpg.format_none(mh.get());
     const long* rates = nullptr;
     std::size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
+    mpg.rates(&rates, &rateCount);
     for (std::size_t i = 0; i < rateCount; ++i) {
-        mpg123_format(mh.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg.format(mh.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
-    if (mpg123_open_feed(mh.get()) != MPG123_OK ||
-        mpg123_feed(mh.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != MPG123_OK) {
+    if (mpg.open_feed(mh.get()) != MPG123_OK ||
+        mpg.feed(mh.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != MPG123_OK) {
         return fail("cannot read MP3 data");
     }
     long rate = 0;
@@ -309,9 +369,9 @@ Result<std::shared_ptr<const AudioClip>> AudioClip::DecodeMp3(std::string name, 
     std::vector<unsigned char> chunk(16384);
     for (;;) {
         std::size_t done = 0;
-        int rc = mpg123_read(mh.get(), chunk.data(), chunk.size(), &done);
+        int rc = mpg.read(mh.get(), chunk.data(), chunk.size(), &done);
         if (rc == MPG123_NEW_FORMAT) {
-            mpg123_getformat(mh.get(), &rate, &channels, &encoding);
+            mpg.getformat(mh.get(), &rate, &channels, &encoding);
         } else if (rc != MPG123_OK && rc != MPG123_NEED_MORE && rc != MPG123_DONE) {
             return fail("not a readable MP3 stream");
         }

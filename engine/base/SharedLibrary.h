@@ -29,6 +29,23 @@ public:
 
     const std::string& fileName() const { return fileName_; }
 
+    // Opens `fileName` and fills a table of its functions through `bindAll(library, table,
+    // missing)`, a Bind call for each; the error names the file, or the functions it lacks.
+    template <class Table, class BindAll>
+    static Result<Table> OpenTable(const std::string& fileName, BindAll bindAll) {
+        Result<SharedLibrary> library = Open(fileName);
+        if (!library) {
+            return Result<Table>::Failure(library.error());
+        }
+        Table table;
+        std::string missing;
+        bindAll(library.value(), table, missing);
+        if (!missing.empty()) {
+            return Result<Table>::Failure(fileName + " lacks " + missing);
+        }
+        return table;
+    }
+
 private:
     SharedLibrary(void* handle, std::string fileName) : handle_(handle), fileName_(std::move(fileName)) {}
     void* Find(const char* name) const;

@@ -1,17 +1,19 @@
 #include "engine/bundle/ZipArchive.h"
 
-#include <zip.h>
 
 #include "engine/base/Utf8.h"
+#include "engine/bundle/ZipLibrary.h"
 
 namespace engine {
+
+using zip_detail::Zip;
 
 struct ZipArchive::Handle {
     zip_t* zip = nullptr;
     std::string bytes;  // the archive itself when opened from memory; libzip reads it in place
     ~Handle() {
         if (zip != nullptr) {
-            zip_discard(zip);  // read-only: nothing to write back
+            Zip().discard(zip);  // read-only: nothing to write back
         }
     }
 };
@@ -19,8 +21,8 @@ struct ZipArchive::Handle {
 namespace {
 
 std::string ZipErrorText(zip_error_t* error) {
-    std::string text = zip_error_strerror(error);
-    zip_error_fini(error);
+    std::string text = Zip().error_strerror(error);
+    Zip().error_fini(error);
     return text;
 }
 
@@ -69,12 +71,15 @@ Result<std::unique_ptr<ZipArchive>> ZipArchive::OpenFile(const std::filesystem::
     if (std::filesystem::file_size(file, ec) == 0) {
         return R::Failure("zip archive " + file.string() + ": empty file");  // libzip would take it as an empty archive
     }
+    if (const Result<zip_detail::ZipLibrary>& zip = zip_detail::LoadZip(); !zip) {
+        return R::Failure("zip archive " + file.string() + ": " + zip.error());
+    }
     int code = 0;
     auto handle = std::make_unique<Handle>();
-    handle->zip = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    handle->zip = Zip().open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (handle->zip == nullptr) {
         zip_error_t error;
-        zip_error_init_with_code(&error, code);
+        Zip().error_init_with_code(&error, code);
         return R::Failure("zip archive " + file.string() + ": " + ZipErrorText(&error));
     }
     return Adopt(std::move(handle), file.string());
@@ -85,20 +90,23 @@ Result<std::unique_ptr<ZipArchive>> ZipArchive::OpenBytes(std::string bytes, std
     if (bytes.empty()) {
         return R::Failure("zip archive " + label + ": no bytes");  // libzip would take them as an empty archive
     }
+    if (const Result<zip_detail::ZipLibrary>& zip = zip_detail::LoadZip(); !zip) {
+        return R::Failure("zip archive " + label + ": " + zip.error());
+    }
     auto handle = std::make_unique<Handle>();
     handle->bytes = std::move(bytes);
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(handle->bytes.data(), handle->bytes.size(), 0, &error);
+    Zip().error_init(&error);
+    zip_source_t* source = Zip().source_buffer_create(handle->bytes.data(), handle->bytes.size(), 0, &error);
     if (source == nullptr) {
         return R::Failure("zip archive " + label + ": " + ZipErrorText(&error));
     }
-    handle->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    handle->zip = Zip().open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (handle->zip == nullptr) {
-        zip_source_free(source);
+        Zip().source_free(source);
         return R::Failure("zip archive " + label + ": " + ZipErrorText(&error));
     }
-    zip_error_fini(&error);
+    Zip().error_fini(&error);
     return Adopt(std::move(handle), std::move(label));
 }
 
@@ -106,14 +114,14 @@ Result<std::unique_ptr<ZipArchive>> ZipArchive::Adopt(std::unique_ptr<Handle> ha
     using R = Result<std::unique_ptr<ZipArchive>>;
     std::unique_ptr<ZipArchive> archive(new ZipArchive(std::move(handle), std::move(label)));
     zip_t* zip = archive->handle_->zip;
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    const zip_int64_t count = Zip().get_num_entries(zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0 ||
+        Zip().stat_init(&st);
+        if (Zip().stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || (st.valid & ZIP_STAT_NAME) == 0 ||
             (st.valid & ZIP_STAT_SIZE) == 0) {
             return R::Failure("zip archive " + archive->label_ + ": entry " + std::to_string(i) +
-                              " cannot be read: " + zip_strerror(zip));
+                              " cannot be read: " + Zip().strerror(zip));
         }
         std::string name = st.name;
         if (!name.empty() && name.back() == '/' && st.size == 0) {
@@ -147,20 +155,20 @@ Result<std::string> ZipArchive::Read(std::string_view name) {
     if (it == index_.end()) {
         return R::Failure("zip archive " + label_ + ": no entry '" + std::string(name) + "'");
     }
-    zip_file_t* file = zip_fopen_index(handle_->zip, it->second, 0);
+    zip_file_t* file = Zip().fopen_index(handle_->zip, it->second, 0);
     if (file == nullptr) {
         return R::Failure("zip archive " + label_ + ": entry '" + std::string(name) +
-                          "' cannot be opened: " + zip_strerror(handle_->zip));
+                          "' cannot be opened: " + Zip().strerror(handle_->zip));
     }
     // The size was checked against the limit at opening; one byte more shows data past it, and
     // reading to the end makes libzip compare the checksum.
     std::string bytes(EntrySize(name) + 1, '\0');
     std::uint64_t got = 0;
     while (got < bytes.size()) {
-        zip_int64_t n = zip_fread(file, bytes.data() + got, bytes.size() - got);
+        zip_int64_t n = Zip().fread(file, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
-            std::string error = zip_error_strerror(zip_file_get_error(file));
-            zip_fclose(file);
+            std::string error = Zip().error_strerror(Zip().file_get_error(file));
+            Zip().fclose(file);
             return R::Failure("zip archive " + label_ + ": entry '" + std::string(name) + "' is damaged: " + error);
         }
         if (n == 0) {
@@ -168,7 +176,7 @@ Result<std::string> ZipArchive::Read(std::string_view name) {
         }
         got += static_cast<std::uint64_t>(n);
     }
-    zip_fclose(file);
+    Zip().fclose(file);
     if (got != EntrySize(name)) {
         return R::Failure("zip archive " + label_ + ": entry '" + std::string(name) + "' is damaged: " +
                           SizeText(got) + " instead of " + SizeText(EntrySize(name)));

@@ -1014,6 +1014,24 @@ std::optional<RectF> Renderer::clip() const {
     return clips_.back();
 }
 
+namespace {
+
+// Reads the whole target into `out` (rows `pitch` bytes apart) in `format`. Clip rectangles
+// limit reads on some back ends, so the clip is lifted for the read and put back.
+int ReadTarget(SDL_Renderer* renderer, Uint32 format, void* out, int pitch) {
+    SDL_Rect clipRect;
+    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    SDL_RenderGetClipRect(renderer, &clipRect);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    const int rc = SDL_RenderReadPixels(renderer, nullptr, format, out, pitch);
+    if (clipped) {
+        SDL_RenderSetClipRect(renderer, &clipRect);
+    }
+    return rc;
+}
+
+}  // namespace
+
 Result<std::shared_ptr<Texture>> Renderer::ReadPixels() const {
     using R = Result<std::shared_ptr<Texture>>;
     if (windowed() && !inFrame_) {
@@ -1022,28 +1040,46 @@ Result<std::shared_ptr<Texture>> Renderer::ReadPixels() const {
     const int w = width();
     const int h = height();
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    // Clip rectangles limit reads on some back ends; read the whole target.
-    SDL_Rect clipRect;
-    const bool clipped = SDL_RenderIsClipEnabled(impl_->renderer) == SDL_TRUE;
-    SDL_RenderGetClipRect(impl_->renderer, &clipRect);
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
-    const int rc = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4);
-    if (clipped) {
-        SDL_RenderSetClipRect(impl_->renderer, &clipRect);
-    }
-    if (rc != 0) {
+    if (ReadTarget(impl_->renderer, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
         return R::Failure("cannot read the target's pixels: " + sdl::LastError());
     }
     return Texture::Create(w, h, std::move(px), "screenshot");
 }
 
 Status Renderer::SaveScreenshot(const std::string& path) const {
-    auto px = ReadPixels();
-    if (!px) {
-        return Status::Failure("cannot save a screenshot to '" + path + "': " + px.error());
+    auto fail = [&path](const std::string& why) {
+        return Status::Failure("cannot save a screenshot to '" + path + "': " + why);
+    };
+    // Written while the player waits: fast packing, the same pixels, and the target's own byte
+    // order, which the packer reads as it is.
+    if (impl_->surface != nullptr) {
+        // Offscreen, the rows are in memory already: packed where they lie once the queued
+        // drawing has reached them.
+        SDL_RenderFlush(impl_->renderer);
+        SDL_Surface* s = impl_->surface;
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+            return fail("cannot read the target's pixels: " + sdl::LastError());
+        }
+        const Png::Rows rows{static_cast<const std::uint8_t*>(s->pixels), s->w, s->h,
+                             static_cast<std::size_t>(s->pitch), kTextureOrder};
+        Status written = Png::Write(path, rows, Png::Packing::Fast);
+        if (SDL_MUSTLOCK(s)) {
+            SDL_UnlockSurface(s);
+        }
+        return written;
     }
-    // Written while the player waits: fast packing, the same pixels.
-    return Png::Write(path, *px.value(), Png::Packing::Fast);
+    if (!inFrame_) {
+        return fail("the window's pixels can only be read between BeginFrame and EndFrame");
+    }
+    const int w = width();
+    const int h = height();
+    const std::size_t pitch = static_cast<std::size_t>(w) * 4;
+    // Not zeroed first: the read fills every byte.
+    std::unique_ptr<std::uint8_t[]> px(new std::uint8_t[pitch * static_cast<std::size_t>(h)]);
+    if (ReadTarget(impl_->renderer, kTextureFormat, px.get(), static_cast<int>(pitch)) != 0) {
+        return fail("cannot read the target's pixels: " + sdl::LastError());
+    }
+    return Png::Write(path, Png::Rows{px.get(), w, h, pitch, kTextureOrder}, Png::Packing::Fast);
 }
 
 void Renderer::PushEvent(InputEvent event) {

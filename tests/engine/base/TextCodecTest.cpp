@@ -17,6 +17,34 @@ TEST(Md5Test, KnownDigests) {
     EXPECT_EQ(Md5::Raw("abc").size(), 16u);
 }
 
+// The padding rule changes at 56 bytes of the last block and a second block starts at 64: lengths
+// around both, bytes with the high bit set, and one input long enough to carry its bit count past
+// 32 bits' worth of low bytes.
+TEST(Md5Test, BlockBoundariesAndHighBytes) {
+    std::string allBytes;
+    for (int round = 0; round < 3; ++round) {
+        for (int b = 0; b < 256; ++b) {
+            allBytes += static_cast<char>(b);
+        }
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(55, 'a'), "ef1772b6dff9a122358552954ad0df65"},
+        {std::string(56, 'a'), "3b0c8ac703f828b04c6c197006d17218"},
+        {std::string(57, 'a'), "652b906d60af96844ebd21b674f35e93"},
+        {std::string(63, 'a'), "b06521f39153d618550606be297466d5"},
+        {std::string(64, 'a'), "014842d480b571495a4a0363793f7367"},
+        {std::string(65, 'a'), "c743a45e0d2e6a95cb859adae0248435"},
+        {std::string(119, 'a'), "8a7bd0732ed6a28ce75f6dabc90e1613"},
+        {std::string(120, 'a'), "5f61c0ccad4cac44c75ff505e1f1e537"},
+        {std::string(128, 'a'), "e510683b3f5ffe4093d021808bc6ff70"},
+        {allBytes, "e6899eaaf06fd702f3ed3f988eb19362"},
+        {std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21"},
+    };
+    for (const auto& [input, digest] : cases) {
+        EXPECT_EQ(Md5::Hex(input), digest) << input.size() << " bytes";
+    }
+}
+
 TEST(Base64Test, KnownAnswersBothWays) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},

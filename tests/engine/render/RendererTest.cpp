@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -584,6 +585,59 @@ TEST_F(RendererTest, ScreenshotIsThePngOfTheFrame) {
     EXPECT_TRUE(Near(back.value()->GetPixel(50, 10), kBlack));
 }
 
+// The file holds the frame exactly, every channel of every pixel: translucent blending (alpha
+// below 255), noise, the draw made just before the save, and the whole target while a clip is set.
+TEST_F(RendererTest, ScreenshotHoldsExactlyThePixelsOfTheFrame) {
+    std::vector<std::uint8_t> noise(16 * 16 * 4);
+    std::uint32_t seed = 5;
+    for (auto& b : noise) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(seed >> 16);
+    }
+    auto noisy = Texture::Create(16, 16, noise, "noise").value();
+    r->FillRect({0, 0, 64, 20}, Color(0.2f, 0.3f, 0.6f));
+    r->DrawTexture(*noisy, {0, 0, 16, 16}, {8, 24, 40, 30});
+    DrawOptions faint;
+    faint.color = Color(1, 0.5f, 0.25f, 0.3f);
+    r->DrawSprite(Sprite("white", Texture::Filled(2, 2, kWhite), {0, 0, 2, 2}), {20, 10, 40, 40}, faint);
+    r->PushClip({0, 0, 10, 10});
+    r->FillRect({4, 56, 50, 6}, Color(0, 1, 0));  // outside the clip: not drawn
+    r->PopClip();
+    r->PushClip({30, 30, 20, 20});
+    r->FillRect({0, 0, 64, 64}, Color(1, 0, 1, 0.5f));
+    rendertest::TempDir dir;
+    const auto file = (dir.path() / "shot.png").string();
+    auto saved = r->SaveScreenshot(file);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    r->PopClip();
+    auto back = Texture::LoadFile(file);
+    ASSERT_TRUE(back.ok()) << back.error();
+    auto frame = r->ReadPixels();
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    ASSERT_EQ(back.value()->width(), 64);
+    ASSERT_EQ(back.value()->height(), 64);
+    EXPECT_EQ(back.value()->pixels(), frame.value()->pixels());
+    EXPECT_TRUE(Near(back.value()->GetPixel(40, 40), frame.value()->GetPixel(40, 40), 0));
+}
+
+// A screenshot that cannot be written is an error naming the file and leaves the folder as it was.
+TEST_F(RendererTest, ScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
+    rendertest::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "taken");
+    const std::string cases[] = {(dir.path() / "missing" / "shot.png").string(), (dir.path() / "taken").string()};
+    for (const std::string& file : cases) {
+        auto saved = r->SaveScreenshot(file);
+        ASSERT_FALSE(saved.ok()) << file;
+        EXPECT_NE(saved.error().find(file), std::string::npos) << saved.error();
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"taken"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "taken"));
+}
+
 TEST(RendererCreateTest, UnusableSizesAreRefused) {
     for (auto [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{100000, 10}}) {
         auto r = engine::Renderer::CreateOffscreen(w, h);
@@ -604,6 +658,12 @@ TEST(RendererWindowTest, DummyWindowDrawsAndReadsBackInsideAFrame) {
     r.BeginFrame(Color::black());
     r.FillRect({0, 0, 10, 10}, Color(0, 1, 0));
     EXPECT_TRUE(Near(PixelAt(r, 5, 5), kGreen));
+    rendertest::TempDir dir;
+    const auto file = (dir.path() / "window.png").string();
+    ASSERT_TRUE(r.SaveScreenshot(file).ok());
+    auto shot = Texture::LoadFile(file);
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    EXPECT_EQ(shot.value()->pixels(), r.ReadPixels().value()->pixels());
     r.EndFrame();
     EXPECT_FALSE(r.ReadPixels().ok());
     EXPECT_FALSE(r.SaveScreenshot("/nonexistent/never.png").ok());
