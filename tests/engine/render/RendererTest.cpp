@@ -442,6 +442,17 @@ void DrawWay(engine::Renderer& r, const Sprite& s, Way way, engine::Vector2 at) 
     r.DrawMesh(s.texture().get(), v, {0, 1, 2, 2, 3, 0});
 }
 
+// A renderer that has drawn the whole of `tex` once, so that it holds all its rows, then starts
+// a clear frame: the reference that draws from a texture decoded and uploaded whole.
+std::unique_ptr<engine::Renderer> WithWholeUpload(const Texture& tex) {
+    auto r = rendertest::Offscreen(96, 96);
+    r->BeginFrame(Color::black());
+    r->DrawTexture(tex, {0, 0, tex.width(), tex.height()}, {0, 0, 4, 4});
+    r->EndFrame();
+    r->BeginFrame(Color::black());
+    return r;
+}
+
 std::vector<std::uint8_t> Frame(const engine::Renderer& r) {
     auto px = r.ReadPixels();
     EXPECT_TRUE(px.ok()) << px.error();
@@ -464,9 +475,8 @@ TEST(RendererAtlasTest, PartlyDecodedAtlasesDrawTheWholeDecodesPixels) {
         auto deferred = Texture::DecodeWhenNeeded(atlas.png, "noise-atlas").value();
         auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
         auto partly = rendertest::Offscreen(96, 96);
-        auto full = rendertest::Offscreen(96, 96);
+        auto full = WithWholeUpload(*whole);
         partly->BeginFrame(Color::black());
-        full->BeginFrame(Color::black());
         DrawWay(*partly, Sprite("top", deferred, atlas.top), c.way, {8, 8});
         DrawWay(*full, Sprite("top", whole, atlas.top), c.way, {8, 8});
         EXPECT_EQ(Frame(*partly), Frame(*full));
@@ -487,6 +497,28 @@ TEST(RendererAtlasTest, PartlyDecodedAtlasesDrawTheWholeDecodesPixels) {
     }
 }
 
+// An atlas whose pixels were read before its first draw (a hit test, say) frees them at that
+// draw, though the draw reaches only its top, and draws as a whole decode does, lower down too.
+TEST(RendererAtlasTest, AnAtlasReadBeforeItsFirstDrawFreesItsPixelsThere) {
+    const NoiseAtlas atlas;
+    auto deferred = Texture::DecodeWhenNeeded(atlas.png, "noise-atlas").value();
+    auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
+    ASSERT_EQ(deferred->GetPixel(3, 250), whole->GetPixel(3, 250));
+    ASSERT_TRUE(deferred->pixelsHeld());
+    auto partly = rendertest::Offscreen(96, 96);
+    auto full = WithWholeUpload(*whole);
+    partly->BeginFrame(Color::black());
+    for (auto& [r, t] : {std::pair{partly.get(), deferred}, std::pair{full.get(), whole}}) {
+        DrawWay(*r, Sprite("top", t, atlas.top), Way::Mesh, {8, 8});
+    }
+    EXPECT_FALSE(deferred->pixelsHeld());
+    for (auto& [r, t] : {std::pair{partly.get(), deferred}, std::pair{full.get(), whole}}) {
+        DrawWay(*r, Sprite("low", t, atlas.low), Way::MeshScaled, {48, 48});
+    }
+    EXPECT_EQ(Frame(*partly), Frame(*full));
+    EXPECT_FALSE(deferred->pixelsHeld());
+}
+
 // Pixels changed while an atlas is decoded only part way are the texture's own: the next draw
 // shows them everywhere, below the rows decoded so far too.
 TEST(RendererAtlasTest, PixelsChangedInAPartlyDecodedAtlasAreDrawn) {
@@ -494,10 +526,8 @@ TEST(RendererAtlasTest, PixelsChangedInAPartlyDecodedAtlasAreDrawn) {
     auto deferred = Texture::DecodeWhenNeeded(atlas.png, "noise-atlas").value();
     auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
     auto partly = rendertest::Offscreen(96, 96);
-    auto full = rendertest::Offscreen(96, 96);
-    for (auto* r : {partly.get(), full.get()}) {
-        r->BeginFrame(Color::black());
-    }
+    auto full = WithWholeUpload(*whole);
+    partly->BeginFrame(Color::black());
     DrawWay(*partly, Sprite("top", deferred, atlas.top), Way::Mesh, {8, 8});
     for (const auto& t : {deferred, whole}) {
         t->SetPixel(20, 5, kRed);
@@ -526,7 +556,8 @@ TEST(RendererAtlasTest, AnAtlasBrokenBelowTheFirstSpritesDrawsThemAndReportsTheB
     auto broken = Texture::DecodeWhenNeeded(atlas.png.substr(0, atlas.png.size() / 2), "broken-atlas").value();
     auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
     auto partly = rendertest::Offscreen(96, 96);
-    auto full = rendertest::Offscreen(96, 96);
+    auto full = WithWholeUpload(*whole);
+    full->EndFrame();
     for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         for (auto* r : {partly.get(), full.get()}) {
