@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/render/Png.h"
 #include "engine/render/SdlSupport.h"
@@ -96,8 +97,9 @@ struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
     std::uint64_t frame = 0;
-    // Whether textures are the software renderer's surfaces: those may be made only as tall
-    // as the rows drawn (see Upload).
+    // Whether textures may be made only as tall as the rows drawn (see Upload): where a lock
+    // hands out SDL's own copy of the texture, which keeps what was written, so that a texture
+    // that grows can carry its rows over.
     bool shortTextures = false;
 
     struct CachedTexture {
@@ -253,9 +255,10 @@ struct Renderer::Impl {
             }
         }
         if (t == nullptr) {
-            // A software texture is a surface that SDL clears whole when it is made: one only as
-            // tall as the rows drawn so far costs only those, and the first draw further down
-            // makes the whole one.
+            // Rows never drawn cost memory and time all the same: a software texture is a
+            // surface that SDL clears whole when it is made, a GPU texture has the driver's
+            // storage and SDL's staging buffer for all of them. So a texture is first made only
+            // as tall as the rows drawn, and the first draw further down makes the whole one.
             t = MakeTexture(tex, shortTextures && !grown ? fill : tex.height());
             if (t == nullptr) {
                 textures.erase(tex.id());
@@ -300,7 +303,8 @@ struct Renderer::Impl {
             int fromPitch = 0;
             int toPitch = 0;
             const SDL_Rect held{0, 0, tex.width(), entry.rows};
-            // A software texture's lock is its surface, which holds what was written.
+            // The lock is the software texture's surface or the GPU texture's staging buffer
+            // (see shortTextures), which holds what was written.
             if (SDL_LockTexture(entry.texture, &held, &from, &fromPitch) != 0) {
                 Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
                 SDL_DestroyTexture(full);
@@ -458,8 +462,10 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const std::string& ti
     }
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    impl->shortTextures =
-        SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name != nullptr) {
+        const std::string_view name = info.name;
+        impl->shortTextures = name == "software" || name == "opengl" || name == "opengles2";
+    }
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -1139,8 +1145,16 @@ Status Renderer::SaveScreenshot(const std::string& path) const {
     auto fail = [&path](const std::string& why) {
         return Status::Failure("cannot save a screenshot to '" + path + "': " + why);
     };
-    // Written while the player waits: fast packing, the same pixels, and the target's own byte
-    // order, which the packer reads as it is.
+    // Written while the player waits: fast packing, the same pixels, read in the target's own
+    // byte order; replaced atomically without waiting for the disk, as a screenshot can be taken
+    // again.
+    auto write = [&](const Png::Rows& rows) {
+        Result<std::string> bytes = Png::Encode(rows, Png::Packing::Fast);
+        if (!bytes) {
+            return fail(bytes.error());
+        }
+        return Files::WriteAtomic(path, bytes.value(), Files::Durability::Replaced);
+    };
     if (impl_->surface != nullptr) {
         // Offscreen, the rows are in memory already: packed where they lie once the queued
         // drawing has reached them.
@@ -1149,9 +1163,8 @@ Status Renderer::SaveScreenshot(const std::string& path) const {
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
             return fail("cannot read the target's pixels: " + sdl::LastError());
         }
-        const Png::Rows rows{static_cast<const std::uint8_t*>(s->pixels), s->w, s->h,
-                             static_cast<std::size_t>(s->pitch), kTextureOrder};
-        Status written = Png::Write(path, rows, Png::Packing::Fast);
+        Status written = write(Png::Rows{static_cast<const std::uint8_t*>(s->pixels), s->w, s->h,
+                                         static_cast<std::size_t>(s->pitch), kTextureOrder});
         if (SDL_MUSTLOCK(s)) {
             SDL_UnlockSurface(s);
         }
@@ -1168,7 +1181,7 @@ Status Renderer::SaveScreenshot(const std::string& path) const {
     if (ReadTarget(impl_->renderer, kTextureFormat, px.get(), static_cast<int>(pitch)) != 0) {
         return fail("cannot read the target's pixels: " + sdl::LastError());
     }
-    return Png::Write(path, Png::Rows{px.get(), w, h, pitch, kTextureOrder}, Png::Packing::Fast);
+    return write(Png::Rows{px.get(), w, h, pitch, kTextureOrder});
 }
 
 void Renderer::PushEvent(InputEvent event) {
