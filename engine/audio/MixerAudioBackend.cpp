@@ -110,7 +110,12 @@ Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::OpenDevice(std::sh
         return R::Failure("cannot play sound: " + mixer.error());
     }
     if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        return R::Failure(std::string("cannot open the sound device: ") + SDL_GetError());
+        std::string error = std::string("cannot open the sound device: ") + SDL_GetError();
+        // SDL's audio drivers stop here, where nothing waits on them: the device watcher of ALSA
+        // takes up to a tenth of a second to notice. The subsystem's count drops later with its
+        // last holder, and finds the drivers stopped.
+        SDL_AudioQuit();
+        return R::Failure(error);
     }
     int freq = 0;
     Uint16 format = 0;

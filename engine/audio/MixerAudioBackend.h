@@ -14,9 +14,10 @@ namespace engine {
 class MixerAudioBackend final : public AudioBackend {
 public:
     // SDL's audio subsystem, which a device needs. SDL counts its started subsystems without a
-    // lock, and the window's start counts the same events subsystem, so SDL's audio starts and
-    // stops on the game thread: the last holder lets go of it there. The device itself (the
-    // slow part: the mixer's libraries, finding a device) may open on any thread.
+    // lock, and starting audio counts the events subsystem that the window's start counts too,
+    // so the subsystem starts and is let go of on the game thread (its last holder goes there).
+    // The device itself (the slow part: the mixer's libraries, finding a device, stopping the
+    // drivers when there is none) may open on any thread.
     struct AudioSubsystem;
 
     // Opens the sound device; an error when there is none.

@@ -1,5 +1,7 @@
 #include "engine/audio/OpeningAudioBackend.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <exception>
 
@@ -9,23 +11,32 @@ namespace engine {
 
 OpeningAudioBackend::OpeningAudioBackend(OpenTask open)
     : open_(std::move(open)), standin_(std::make_unique<SilentAudioBackend>()) {
-    // The task stays here, not on the worker: what it holds is let go of on the game thread.
-    worker_ = std::thread([this] {
-        try {
-            result_.emplace(open_());
-        } catch (const std::exception& e) {
-            result_.emplace(Result<std::unique_ptr<AudioBackend>>::Failure(e.what()));
-        } catch (...) {
-            result_.emplace(Result<std::unique_ptr<AudioBackend>>::Failure("the sound device's open failed"));
-        }
-        finished_.store(true, std::memory_order_release);
-    });
+    worker_ = SDL_CreateThread(&OpeningAudioBackend::RunOpen, "audio open", this);
+    if (worker_ == nullptr) {
+        // No thread to spare: open here rather than not at all.
+        RunOpen(this);
+    }
 }
 
 OpeningAudioBackend::~OpeningAudioBackend() {
-    if (worker_.joinable()) {
-        worker_.join();
+    if (worker_ != nullptr) {
+        SDL_WaitThread(worker_, nullptr);
     }
+}
+
+int OpeningAudioBackend::RunOpen(void* self) {
+    // The task stays in the back end, not on the worker: what it holds is let go of on the game
+    // thread.
+    auto* backend = static_cast<OpeningAudioBackend*>(self);
+    try {
+        backend->result_.emplace(backend->open_());
+    } catch (const std::exception& e) {
+        backend->result_.emplace(Result<std::unique_ptr<AudioBackend>>::Failure(e.what()));
+    } catch (...) {
+        backend->result_.emplace(Result<std::unique_ptr<AudioBackend>>::Failure("the sound device's open failed"));
+    }
+    backend->finished_.store(true, std::memory_order_release);
+    return 0;
 }
 
 std::unique_ptr<AudioBackend> OpeningAudioBackend::NoSound(const std::string& reason) {
@@ -40,8 +51,12 @@ void OpeningAudioBackend::WaitUntilOpen() {
 }
 
 void OpeningAudioBackend::TakeResult() {
-    worker_.join();
+    if (worker_ != nullptr) {
+        SDL_WaitThread(worker_, nullptr);
+        worker_ = nullptr;
+    }
     taken_ = true;
+    open_ = nullptr;  // what the open held (SDL's audio, when it failed) goes now, not at exit
     Result<std::unique_ptr<AudioBackend>> result = std::move(*result_);
     result_.reset();
     if (!result) {

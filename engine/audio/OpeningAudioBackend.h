@@ -6,11 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Result.h"
+
+struct SDL_Thread;
 
 namespace engine {
 
@@ -62,6 +63,7 @@ public:
     bool silent() const override { return device_ == nullptr || device_->silent(); }
 
 private:
+    static int RunOpen(void* self);
     void TakeResult();
     void StartOnDevice(std::unique_ptr<AudioBackend> device);
     AudioBackend& Playing() const;
@@ -71,7 +73,9 @@ private:
     OpenTask open_;
     std::optional<Result<std::unique_ptr<AudioBackend>>> result_;  // written by the worker
     std::atomic<bool> finished_{false};
-    std::thread worker_;
+    // An SDL thread: SDL keeps data per thread (its error text) and frees it only at the end of
+    // the threads it started.
+    SDL_Thread* worker_ = nullptr;
     bool taken_ = false;
 
     std::unique_ptr<SilentAudioBackend> standin_;

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "engine/base/Files.h"
@@ -88,13 +89,238 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n,
     out.append(reinterpret_cast<const char*>(cand[best].data()), n);
 }
 
-// One filter for every row, "Up" (the row above subtracted): a fraction of the heuristic's work,
-// and flat or repeated rows, the bulk of a screen, still pack well.
-void FilterRowUp(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n, std::string& out) {
-    out.push_back(static_cast<char>(2));
-    for (std::size_t i = 0; i < n; ++i) {
-        out.push_back(static_cast<char>(prev != nullptr ? static_cast<std::uint8_t>(row[i] - prev[i]) : row[i]));
+// Copies one row of `width` pixels in `order` into `out` as RGBA.
+void TakeRow(const std::uint8_t* src, std::size_t width, Png::ChannelOrder order, std::uint8_t* out) {
+    if (order == Png::ChannelOrder::Rgba) {
+        std::memcpy(out, src, width * 4);
+        return;
     }
+    for (std::size_t x = 0; x < width; ++x, src += 4, out += 4) {
+        out[0] = src[2];
+        out[1] = src[1];
+        out[2] = src[0];
+        out[3] = src[3];
+    }
+}
+
+// The heuristic's measure of a filtered byte, |v| as a signed byte.
+inline std::uint8_t Magnitude(std::uint8_t v) {
+    return std::min(v, static_cast<std::uint8_t>(0x100 - v));
+}
+
+// Bytes the filter loops take at a time: a block of a fixed length whose sum fits 16 bits is a
+// loop the compiler turns into vector instructions, the rest of a row goes byte by byte.
+constexpr std::size_t kFilterBlock = 16;
+
+// "Up" (the row above subtracted) into `out`; the sum of the magnitudes.
+std::uint64_t FilterUp(const std::uint8_t* __restrict row, const std::uint8_t* __restrict prev, std::size_t n,
+                       std::uint8_t* __restrict out) {
+    std::uint64_t cost = 0;
+    std::size_t i = 0;
+    for (; i + kFilterBlock <= n; i += kFilterBlock) {
+        std::uint16_t block = 0;
+        for (std::size_t k = i; k < i + kFilterBlock; ++k) {
+            out[k] = static_cast<std::uint8_t>(row[k] - prev[k]);
+            block = static_cast<std::uint16_t>(block + Magnitude(out[k]));
+        }
+        cost += block;
+    }
+    for (; i < n; ++i) {
+        out[i] = static_cast<std::uint8_t>(row[i] - prev[i]);
+        cost += Magnitude(out[i]);
+    }
+    return cost;
+}
+
+// "Sub" (the pixel to the left subtracted) into `out`, given up once its sum reaches `limit`; the
+// sum of the magnitudes, or `limit` when it stopped.
+std::uint64_t FilterSub(const std::uint8_t* __restrict row, std::size_t n, std::uint64_t limit,
+                        std::uint8_t* __restrict out) {
+    constexpr std::size_t bpp = 4;  // a constant distance, which the compiler can vectorise
+    std::uint64_t cost = 0;
+    std::size_t i = 0;
+    for (; i < bpp && i < n; ++i) {
+        out[i] = row[i];
+        cost += Magnitude(out[i]);
+    }
+    // Checked against the limit every few blocks, not at every byte.
+    constexpr std::size_t kBlocksBetweenChecks = 16;
+    std::size_t blocks = 0;
+    for (; i + kFilterBlock <= n; i += kFilterBlock) {
+        std::uint16_t block = 0;
+        for (std::size_t k = i; k < i + kFilterBlock; ++k) {
+            out[k] = static_cast<std::uint8_t>(row[k] - row[k - bpp]);
+            block = static_cast<std::uint16_t>(block + Magnitude(out[k]));
+        }
+        cost += block;
+        if (++blocks % kBlocksBetweenChecks == 0 && cost >= limit) {
+            return limit;
+        }
+    }
+    for (; i < n; ++i) {
+        out[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
+        cost += Magnitude(out[i]);
+    }
+    return std::min(cost, limit);
+}
+
+// The fast packer's filter for one RGBA row of `n` bytes: Up, or Sub when that leaves
+// smaller values by the usual sum of magnitudes. Up goes first: a row like the one above, the
+// bulk of a screen, filters to zeros and needs no second try; Sub stops as soon as it cannot win.
+// Each candidate is the filter byte and the row (n + 1 bytes); returns the one chosen.
+const std::uint8_t* FilterRowFast(const std::uint8_t* row, const std::uint8_t* prev, std::size_t n, std::uint8_t* up,
+                                  std::uint8_t* sub) {
+    up[0] = 2;
+    const std::uint64_t upCost = FilterUp(row, prev, n, up + 1);
+    if (upCost == 0) {
+        return up;
+    }
+    sub[0] = 1;
+    return FilterSub(row, n, upCost, sub + 1) < upCost ? sub : up;
+}
+
+// One zlib stream at the fastest level, packed into the end of a growing string.
+class FastDeflate {
+public:
+    FastDeflate() { ok_ = deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~FastDeflate() {
+        if (ok_) {
+            deflateEnd(&z_);
+        }
+    }
+    FastDeflate(const FastDeflate&) = delete;
+    FastDeflate& operator=(const FastDeflate&) = delete;
+
+    bool ok() const { return ok_; }
+    // Packs `n` bytes into `out` from `used` on; `last` ends the stream. `out` doubles when full.
+    bool Put(const std::uint8_t* data, std::size_t n, bool last, std::string& out, std::size_t& used) {
+        z_.next_in = const_cast<Bytef*>(data);
+        z_.avail_in = static_cast<uInt>(n);
+        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+        for (;;) {
+            if (used == out.size()) {
+                out.resize(out.size() * 2);
+            }
+            z_.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+            z_.avail_out = static_cast<uInt>(std::min<std::size_t>(out.size() - used, std::numeric_limits<uInt>::max()));
+            const uInt room = z_.avail_out;
+            const int rc = deflate(&z_, flush);
+            used += room - z_.avail_out;
+            if (rc == Z_STREAM_END) {
+                return true;
+            }
+            if (rc != Z_OK && rc != Z_BUF_ERROR) {
+                return false;
+            }
+            if (!last && z_.avail_in == 0 && z_.avail_out != 0) {
+                return true;
+            }
+        }
+    }
+
+private:
+    z_stream z_{};
+    bool ok_ = false;
+};
+
+// The signature and the header chunk of an 8-bit RGBA picture.
+std::string Header(int width, int height) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    PutU32(header, static_cast<std::uint32_t>(width));
+    PutU32(header, static_cast<std::uint32_t>(height));
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, adaptive, no interlace
+    PutChunk(out, "IHDR", header);
+    return out;
+}
+
+// The fast packing: one pass over the rows, each taken, filtered and packed in turn straight into
+// the file's bytes, whose data chunk gets its length and CRC at the end.
+Result<std::string> EncodeFast(const Png::Rows& px) {
+    using R = Result<std::string>;
+    const std::size_t width = static_cast<std::size_t>(px.width);
+    const std::size_t rowBytes = width * 4;
+    // Two rows as taken (this one and the one above, zeros above the first) and the two filter
+    // candidates.
+    std::vector<std::uint8_t> rows(rowBytes * 2, 0);
+    std::vector<std::uint8_t> candidates((rowBytes + 1) * 2);
+    std::uint8_t* row = rows.data();
+    std::uint8_t* prev = rows.data() + rowBytes;
+
+    std::string out = Header(px.width, px.height);
+    const std::size_t dataAt = out.size() + 4;  // after the data chunk's length
+    out.append(4, '\0');
+    out.append("IDAT", 4);
+    std::size_t used = out.size();
+    // Screens pack to a few percent of their raw size; the string grows if one does not.
+    out.resize(used + std::max<std::size_t>(4096, (rowBytes + 1) * static_cast<std::size_t>(px.height) / 16));
+
+    FastDeflate deflater;
+    if (!deflater.ok()) {
+        return R::Failure("PNG compression failed");
+    }
+    for (int y = 0; y < px.height; ++y) {
+        TakeRow(px.data + px.pitch * static_cast<std::size_t>(y), width, px.order, row);
+        const std::uint8_t* filtered =
+            FilterRowFast(row, prev, rowBytes, candidates.data(), candidates.data() + rowBytes + 1);
+        if (!deflater.Put(filtered, rowBytes + 1, y + 1 == px.height, out, used)) {
+            return R::Failure("PNG compression failed");
+        }
+        std::swap(row, prev);
+    }
+    out.resize(used);
+    const std::size_t packed = used - dataAt - 4;
+    if (packed > 0x7FFFFFFFu) {
+        return R::Failure("PNG data of " + std::to_string(packed) + " bytes is too large for one chunk");
+    }
+    for (int i = 0; i < 4; ++i) {
+        out[dataAt - 4 + static_cast<std::size_t>(i)] = static_cast<char>((packed >> (24 - 8 * i)) & 0xFF);
+    }
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out.data() + dataAt), static_cast<uInt>(packed + 4));
+    PutU32(out, static_cast<std::uint32_t>(crc));
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
+// The smallest packing: every row filtered the five ways (the heuristic's pick) into one buffer,
+// packed at zlib's best. The shipped assets are its output byte for byte: keep it as it is.
+Result<std::string> EncodeSmallest(const Png::Rows& px) {
+    const std::size_t rowBytes = static_cast<std::size_t>(px.width) * 4;
+    const bool asGiven = px.order == Png::ChannelOrder::Rgba;
+    std::vector<std::uint8_t> taken(asGiven ? 0 : rowBytes * 2);
+    std::string raw;
+    raw.reserve((rowBytes + 1) * static_cast<std::size_t>(px.height));
+    const std::uint8_t* prev = nullptr;
+    for (int y = 0; y < px.height; ++y) {
+        const std::uint8_t* row = px.data + px.pitch * static_cast<std::size_t>(y);
+        if (!asGiven) {
+            std::uint8_t* into = taken.data() + rowBytes * static_cast<std::size_t>(y % 2);
+            TakeRow(row, static_cast<std::size_t>(px.width), px.order, into);
+            row = into;
+        }
+        FilterRow(row, prev, rowBytes, raw);
+        prev = row;
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        return Result<std::string>::Failure("PNG compression failed");
+    }
+    packed.resize(packedSize);
+    std::string out = Header(px.width, px.height);
+    PutChunk(out, "IDAT", packed);
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
+// One write of the whole file, or the encoder's error with the file's name; nothing is written then.
+Status WriteEncoded(const std::string& path, const Result<std::string>& bytes) {
+    if (!bytes) {
+        return Status::Failure("cannot write '" + path + "': " + bytes.error());
+    }
+    return Files::WriteAtomic(path, bytes.value());
 }
 
 // What the libpng callbacks share with a decode: the bytes, how far they are read, the error.
@@ -396,44 +622,38 @@ Result<std::string> Png::Encode(int width, int height, const std::vector<std::ui
         return Result<std::string>::Failure("PNG pixel buffer has " + std::to_string(rgba.size()) +
                                             " bytes, expected " + std::to_string(rowBytes * height));
     }
-    std::string raw;
-    raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = rgba.data() + rowBytes * static_cast<std::size_t>(y);
-        const std::uint8_t* prev = y > 0 ? row - rowBytes : nullptr;
-        if (packing == Packing::Fast) {
-            FilterRowUp(row, prev, rowBytes, raw);
-        } else {
-            FilterRow(row, prev, rowBytes, raw);
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  packing == Packing::Fast ? Z_BEST_SPEED : Z_BEST_COMPRESSION) != Z_OK) {
-        return Result<std::string>::Failure("PNG compression failed");
-    }
-    packed.resize(packedSize);
+    return Encode(Rows{rgba.data(), width, height, rowBytes, ChannelOrder::Rgba}, packing);
+}
 
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    PutU32(header, static_cast<std::uint32_t>(width));
-    PutU32(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, adaptive, no interlace
-    PutChunk(out, "IHDR", header);
-    PutChunk(out, "IDAT", packed);
-    PutChunk(out, "IEND", {});
-    return out;
+Result<std::string> Png::Encode(const Rows& rows, Packing packing) {
+    if (rows.width <= 0 || rows.height <= 0) {
+        return Result<std::string>::Failure("PNG size " + std::to_string(rows.width) + "x" +
+                                            std::to_string(rows.height) + " is not positive");
+    }
+    // A row and its filter byte must fit in one of zlib's counts.
+    constexpr int kMaxWidth = (0x7FFFFFFF - 1) / 4;
+    if (rows.width > kMaxWidth) {
+        return Result<std::string>::Failure("PNG width " + std::to_string(rows.width) + " is over " +
+                                            std::to_string(kMaxWidth));
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(rows.width) * 4;
+    if (rows.data == nullptr) {
+        return Result<std::string>::Failure("PNG rows are given no pixels");
+    }
+    if (rows.pitch < rowBytes) {
+        return Result<std::string>::Failure("PNG rows " + std::to_string(rows.pitch) + " bytes apart cannot hold " +
+                                            std::to_string(rows.width) + " pixels each");
+    }
+    return packing == Packing::Smallest ? EncodeSmallest(rows) : EncodeFast(rows);
 }
 
 Status Png::Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
                   Packing packing) {
-    Result<std::string> bytes = Encode(width, height, rgba, packing);
-    if (!bytes) {
-        return Status::Failure("cannot write '" + path + "': " + bytes.error());
-    }
-    return Files::WriteAtomic(path, bytes.value());
+    return WriteEncoded(path, Encode(width, height, rgba, packing));
+}
+
+Status Png::Write(const std::string& path, const Rows& rows, Packing packing) {
+    return WriteEncoded(path, Encode(rows, packing));
 }
 
 Status Png::Write(const std::string& path, const Texture& texture, Packing packing) {

@@ -66,12 +66,25 @@ public:
     // Either decodes to the same pixels.
     enum class Packing { Smallest, Fast };
 
+    // Pixels where they lie: `height` rows from the top, `pitch` bytes apart from `data`, four
+    // bytes a pixel in `order`, 8 bits per channel. A render target's own rows are packed so
+    // without a copy of the picture.
+    struct Rows {
+        const std::uint8_t* data = nullptr;
+        int width = 0;
+        int height = 0;
+        std::size_t pitch = 0;
+        ChannelOrder order = ChannelOrder::Rgba;
+    };
+
     // RGBA pixels, rows from the top, 8 bits per channel.
     static Result<std::string> Encode(int width, int height, const std::vector<std::uint8_t>& rgba,
                                       Packing packing = Packing::Smallest);
+    static Result<std::string> Encode(const Rows& rows, Packing packing = Packing::Smallest);
     // Writes the file atomically: a reader sees the old file or the whole new one.
     static Status Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
                         Packing packing = Packing::Smallest);
+    static Status Write(const std::string& path, const Rows& rows, Packing packing = Packing::Smallest);
     static Status Write(const std::string& path, const Texture& texture, Packing packing = Packing::Smallest);
 };
 

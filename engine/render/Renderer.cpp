@@ -96,6 +96,9 @@ struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
     std::uint64_t frame = 0;
+    // Whether textures are the software renderer's surfaces: those may be made only as tall
+    // as the rows drawn (see Upload).
+    bool shortTextures = false;
 
     struct CachedTexture {
         std::weak_ptr<const Texture> owner;
@@ -174,15 +177,13 @@ struct Renderer::Impl {
         SDL_Rect clip;
         const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
         SDL_RenderGetClipRect(renderer, &clip);
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         SDL_GetTextureBlendMode(source, &blend);
         bool ok = SDL_SetRenderTarget(renderer, copy) == 0;
         if (ok) {
+            // The copy replaces every pixel of the new texture (no blending, the whole target),
+            // so it is not cleared first: a pass over the copy's memory fewer.
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-            SDL_RenderClear(renderer);
             SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
             SDL_SetTextureColorMod(source, 255, 255, 255);
             SDL_SetTextureAlphaMod(source, 255);
@@ -190,7 +191,6 @@ struct Renderer::Impl {
             SDL_SetTextureBlendMode(source, blend);
             SDL_SetRenderTarget(renderer, previous);
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer, r, g, b, a);
             SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
         }
         if (!ok) {
@@ -223,40 +223,44 @@ struct Renderer::Impl {
     }
 
     // The GPU copy of a texture with at least its top `rowsNeeded` rows in place, uploaded now
-    // when missing or out of date. The pixels go straight into the texture's own memory (the
-    // software renderer's surface, or SDL's staging buffer of a GPU texture), and a texture
-    // decoded from a PNG is decoded only as far down as has been drawn, the rest when a lower
-    // part is drawn.
+    // when missing or out of date. Rows go straight into the texture's own memory (the software
+    // renderer's surface, or SDL's staging buffer of a GPU texture), and only as far down as has
+    // been drawn: a texture decoded from a PNG decodes no further, the rest when a lower part
+    // is drawn.
     SDL_Texture* Upload(const Texture& tex, int rowsNeeded) {
         // Filtering reads a row past the edge of the part drawn.
         const int need = std::clamp(rowsNeeded + 1, 1, tex.height());
         auto it = textures.find(tex.id());
         if (it != textures.end() && it->second.version == tex.version()) {
             if (it->second.rows < need) {
-                DecodeRows(tex, it->second, need);
+                FillRows(tex, it->second, need);
             }
             return it->second.texture;
         }
+        std::unique_ptr<Png::RowReader> reader = tex.OpenRows(kTextureOrder);
+        // Pixels read from a deferred texture go up whole, so that they are freed at once.
+        const int fill = reader == nullptr && tex.redecodable() ? tex.height() : need;
         SDL_Texture* t = it != textures.end() ? it->second.texture : nullptr;
+        bool grown = false;  // drawn before at this width, further down now: the whole height
         if (t != nullptr) {
             int w = 0;
             int h = 0;
             SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-            if (w != tex.width() || h != tex.height()) {
+            if (w != tex.width() || h < fill || (h != tex.height() && !shortTextures)) {
+                grown = w == tex.width();
                 SDL_DestroyTexture(t);
                 t = nullptr;
             }
         }
         if (t == nullptr) {
-            // In the target's own format: the software renderer then blends with its fast blitters.
-            t = SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, tex.width(),
-                                  tex.height());
+            // A software texture is a surface that SDL clears whole when it is made: one only as
+            // tall as the rows drawn so far costs only those, and the first draw further down
+            // makes the whole one.
+            t = MakeTexture(tex, shortTextures && !grown ? fill : tex.height());
             if (t == nullptr) {
-                Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
                 textures.erase(tex.id());
                 return nullptr;
             }
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         }
         SDL_SetTextureScaleMode(
             t, tex.filter() == Texture::Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -265,33 +269,74 @@ struct Renderer::Impl {
         entry.version = tex.version();
         entry.texture = t;
         entry.rows = 0;
-        entry.reader = tex.OpenRows(kTextureOrder);
-        if (entry.reader != nullptr) {
-            DecodeRows(tex, entry, need);
-            return t;
-        }
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        entry.reader = std::move(reader);
+        FillRows(tex, entry, fill);
+        return entry.texture;
+    }
+
+    // A streaming texture as wide as `tex` and `rows` tall, in the target's own format (the
+    // software renderer then blends with its fast blitters); null (logged) when SDL refuses.
+    SDL_Texture* MakeTexture(const Texture& tex, int rows) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, tex.width(), rows);
+        if (t == nullptr) {
             Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
-            SDL_DestroyTexture(t);
-            textures.erase(tex.id());
             return nullptr;
         }
-        tex.CopyPixelsTo(static_cast<std::uint8_t*>(pixels), static_cast<std::size_t>(pitch), kTextureOrder);
-        SDL_UnlockTexture(t);
-        entry.rows = tex.height();
-        // The GPU copy serves from now on; a texture that can decode its pixels again frees them.
-        tex.DropPixels();
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(
+            t, tex.filter() == Texture::Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         return t;
     }
 
-    // Goes on with a texture's decode down to row `need`. A PNG that stops decoding there logs
+    // Swaps a texture made for the top rows for one of the whole height, with the rows it holds.
+    bool GrowToFullHeight(const Texture& tex, CachedTexture& entry) {
+        SDL_Texture* full = MakeTexture(tex, tex.height());
+        if (full == nullptr) {
+            return false;
+        }
+        if (entry.rows > 0) {
+            void* from = nullptr;
+            void* to = nullptr;
+            int fromPitch = 0;
+            int toPitch = 0;
+            const SDL_Rect held{0, 0, tex.width(), entry.rows};
+            // A software texture's lock is its surface, which holds what was written.
+            if (SDL_LockTexture(entry.texture, &held, &from, &fromPitch) != 0) {
+                Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
+                SDL_DestroyTexture(full);
+                return false;
+            }
+            if (SDL_LockTexture(full, &held, &to, &toPitch) != 0) {
+                Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
+                SDL_UnlockTexture(entry.texture);
+                SDL_DestroyTexture(full);
+                return false;
+            }
+            for (int y = 0; y < entry.rows; ++y) {
+                std::copy_n(static_cast<const std::uint8_t*>(from) + static_cast<std::ptrdiff_t>(fromPitch) * y,
+                            static_cast<std::size_t>(tex.width()) * 4,
+                            static_cast<std::uint8_t*>(to) + static_cast<std::ptrdiff_t>(toPitch) * y);
+            }
+            SDL_UnlockTexture(full);
+            SDL_UnlockTexture(entry.texture);
+        }
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = full;
+        return true;
+    }
+
+    // Brings a texture's rows in place down to row `need`: decoded from its PNG where it has
+    // one and holds no pixels, copied from its pixels otherwise. A PNG that stops decoding logs
     // one error and leaves its rows from there on transparent: what was decoded still draws,
     // and nothing tries the rest again.
-    void DecodeRows(const Texture& tex, CachedTexture& entry, int need) {
-        if (entry.reader == nullptr) {
-            return;
+    void FillRows(const Texture& tex, CachedTexture& entry, int need) {
+        int h = 0;
+        SDL_QueryTexture(entry.texture, nullptr, nullptr, nullptr, &h);
+        if (need > h) {
+            if (!GrowToFullHeight(tex, entry)) {
+                return;
+            }
+            h = tex.height();
         }
         const int first = entry.rows;
         void* pixels = nullptr;
@@ -302,9 +347,20 @@ struct Renderer::Impl {
             return;
         }
         auto* out = static_cast<std::uint8_t*>(pixels);
-        const Status read = entry.reader->ReadRows(need, out, static_cast<std::size_t>(pitch));
-        if (read) {
+        if (entry.reader == nullptr) {
+            tex.CopyRowsTo(first, need, out, static_cast<std::size_t>(pitch), kTextureOrder);
             SDL_UnlockTexture(entry.texture);
+            entry.rows = need;
+            if (need == tex.height()) {
+                // The GPU copy serves from now on; a texture that can decode its pixels again
+                // frees them.
+                tex.DropPixels();
+            }
+            return;
+        }
+        const Status read = entry.reader->ReadRows(need, out, static_cast<std::size_t>(pitch));
+        SDL_UnlockTexture(entry.texture);
+        if (read) {
             entry.rows = need;
             if (need == tex.height()) {
                 entry.reader.reset();
@@ -312,11 +368,15 @@ struct Renderer::Impl {
             return;
         }
         Log::Error("cannot decode image '" + tex.name() + "': " + read.error());
-        SDL_UnlockTexture(entry.texture);
-        const int good = std::max(first, entry.reader->rowsRead());
+        // The rows from the break down are cleared in a texture of the whole height, so that
+        // any part drawn later draws as nothing.
+        entry.rows = std::max(first, entry.reader->rowsRead());
         entry.reader.reset();
-        entry.rows = tex.height();
-        const SDL_Rect rest{0, good, tex.width(), tex.height() - good};
+        if (h < tex.height() && GrowToFullHeight(tex, entry)) {
+            h = tex.height();
+        }
+        const SDL_Rect rest{0, entry.rows, tex.width(), h - entry.rows};
+        entry.rows = h;
         if (rest.h > 0 && SDL_LockTexture(entry.texture, &rest, &pixels, &pitch) == 0) {
             for (int y = 0; y < rest.h; ++y) {
                 std::fill_n(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(pitch) * y,
@@ -397,6 +457,9 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const std::string& ti
         return R::Failure("cannot create a renderer for the window: " + sdl::LastError());
     }
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    impl->shortTextures =
+        SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -415,6 +478,7 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateOffscreen(int width, int heigh
     if (impl->renderer == nullptr) {
         return R::Failure("cannot create the software renderer: " + sdl::LastError());
     }
+    impl->shortTextures = true;
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -821,6 +885,24 @@ int RowsUnder(const std::vector<Vertex>& vertices, int height) {
     return static_cast<int>(std::ceil(bottom * static_cast<float>(height)));
 }
 
+// A texture coordinate `v` of a texture `full` rows tall, for a texture of its top `held` rows.
+// SDL finds a texel row as v times the texture's height in float (the software renderer cuts
+// it to a whole row, the rectangle copies round it), so the coordinate is the smallest float
+// whose product with `held` reaches the product of `v` with `full`: that is the same product
+// where one gives it, so both textures sample the same rows.
+float OverHeldRows(float v, int full, int held) {
+    const float at = v * static_cast<float>(full);
+    const float rows = static_cast<float>(held);
+    float w = at / rows;
+    while (w * rows < at) {
+        w = std::nextafter(w, 2.0f);
+    }
+    while (w > 0.0f && std::nextafter(w, -1.0f) * rows >= at) {
+        w = std::nextafter(w, -1.0f);
+    }
+    return w;
+}
+
 }  // namespace
 
 void Renderer::FillQuad(const std::array<Vector2, 4>& corners, Color color) {
@@ -922,11 +1004,18 @@ void Renderer::DrawMesh(const Texture* texture, const std::vector<Vertex>& verti
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
     }
+    // A texture that holds only its top rows (see Upload) takes v over the rows it holds.
+    int held = 0;
+    if (t != nullptr) {
+        SDL_QueryTexture(t, nullptr, nullptr, nullptr, &held);
+    }
+    const bool shorter = t != nullptr && held != texture->height();
     std::vector<SDL_Vertex> v(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         v[i].position = SDL_FPoint{vertices[i].position.x, vertices[i].position.y};
         v[i].color = ToSdl(vertices[i].color);
-        v[i].tex_coord = SDL_FPoint{vertices[i].uv.x, vertices[i].uv.y};
+        const float tv = shorter ? OverHeldRows(vertices[i].uv.y, texture->height(), held) : vertices[i].uv.y;
+        v[i].tex_coord = SDL_FPoint{vertices[i].uv.x, tv};
     }
     // Indices that point past the vertices would read out of bounds; such a mesh is refused.
     const int n = static_cast<int>(vertices.size());
@@ -1014,6 +1103,24 @@ std::optional<RectF> Renderer::clip() const {
     return clips_.back();
 }
 
+namespace {
+
+// Reads the whole target into `out` (rows `pitch` bytes apart) in `format`. Clip rectangles
+// limit reads on some back ends, so the clip is lifted for the read and put back.
+int ReadTarget(SDL_Renderer* renderer, Uint32 format, void* out, int pitch) {
+    SDL_Rect clipRect;
+    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    SDL_RenderGetClipRect(renderer, &clipRect);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    const int rc = SDL_RenderReadPixels(renderer, nullptr, format, out, pitch);
+    if (clipped) {
+        SDL_RenderSetClipRect(renderer, &clipRect);
+    }
+    return rc;
+}
+
+}  // namespace
+
 Result<std::shared_ptr<Texture>> Renderer::ReadPixels() const {
     using R = Result<std::shared_ptr<Texture>>;
     if (windowed() && !inFrame_) {
@@ -1022,28 +1129,46 @@ Result<std::shared_ptr<Texture>> Renderer::ReadPixels() const {
     const int w = width();
     const int h = height();
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    // Clip rectangles limit reads on some back ends; read the whole target.
-    SDL_Rect clipRect;
-    const bool clipped = SDL_RenderIsClipEnabled(impl_->renderer) == SDL_TRUE;
-    SDL_RenderGetClipRect(impl_->renderer, &clipRect);
-    SDL_RenderSetClipRect(impl_->renderer, nullptr);
-    const int rc = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4);
-    if (clipped) {
-        SDL_RenderSetClipRect(impl_->renderer, &clipRect);
-    }
-    if (rc != 0) {
+    if (ReadTarget(impl_->renderer, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
         return R::Failure("cannot read the target's pixels: " + sdl::LastError());
     }
     return Texture::Create(w, h, std::move(px), "screenshot");
 }
 
 Status Renderer::SaveScreenshot(const std::string& path) const {
-    auto px = ReadPixels();
-    if (!px) {
-        return Status::Failure("cannot save a screenshot to '" + path + "': " + px.error());
+    auto fail = [&path](const std::string& why) {
+        return Status::Failure("cannot save a screenshot to '" + path + "': " + why);
+    };
+    // Written while the player waits: fast packing, the same pixels, and the target's own byte
+    // order, which the packer reads as it is.
+    if (impl_->surface != nullptr) {
+        // Offscreen, the rows are in memory already: packed where they lie once the queued
+        // drawing has reached them.
+        SDL_RenderFlush(impl_->renderer);
+        SDL_Surface* s = impl_->surface;
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+            return fail("cannot read the target's pixels: " + sdl::LastError());
+        }
+        const Png::Rows rows{static_cast<const std::uint8_t*>(s->pixels), s->w, s->h,
+                             static_cast<std::size_t>(s->pitch), kTextureOrder};
+        Status written = Png::Write(path, rows, Png::Packing::Fast);
+        if (SDL_MUSTLOCK(s)) {
+            SDL_UnlockSurface(s);
+        }
+        return written;
     }
-    // Written while the player waits: fast packing, the same pixels.
-    return Png::Write(path, *px.value(), Png::Packing::Fast);
+    if (!inFrame_) {
+        return fail("the window's pixels can only be read between BeginFrame and EndFrame");
+    }
+    const int w = width();
+    const int h = height();
+    const std::size_t pitch = static_cast<std::size_t>(w) * 4;
+    // Not zeroed first: the read fills every byte.
+    std::unique_ptr<std::uint8_t[]> px(new std::uint8_t[pitch * static_cast<std::size_t>(h)]);
+    if (ReadTarget(impl_->renderer, kTextureFormat, px.get(), static_cast<int>(pitch)) != 0) {
+        return fail("cannot read the target's pixels: " + sdl::LastError());
+    }
+    return Png::Write(path, Png::Rows{px.get(), w, h, pitch, kTextureOrder}, Png::Packing::Fast);
 }
 
 void Renderer::PushEvent(InputEvent event) {

@@ -139,9 +139,21 @@ void Texture::CopyPixelsTo(std::uint8_t* out, std::size_t pitch, Png::ChannelOrd
         }
         return;
     }
-    for (int y = 0; y < height_; ++y) {
+    CopyHeldRows(0, height_, out, pitch, order);
+}
+
+void Texture::CopyRowsTo(int first, int end, std::uint8_t* out, std::size_t pitch, Png::ChannelOrder order) const {
+    std::lock_guard<std::mutex> guard(pixelsLock_);
+    EnsurePixels();
+    CopyHeldRows(std::max(first, 0), std::min(end, height_), out, pitch, order);
+}
+
+void Texture::CopyHeldRows(int first, int end, std::uint8_t* out, std::size_t pitch, Png::ChannelOrder order) const {
+    // Caller holds pixelsLock_ and the pixels are in memory.
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    for (int y = first; y < end; ++y) {
         const std::uint8_t* src = pixels_.data() + rowBytes * static_cast<std::size_t>(y);
-        std::uint8_t* dst = out + pitch * static_cast<std::size_t>(y);
+        std::uint8_t* dst = out + pitch * static_cast<std::size_t>(y - first);
         if (order == Png::ChannelOrder::Rgba) {
             std::copy_n(src, rowBytes, dst);
             continue;
@@ -174,6 +186,11 @@ void Texture::DropPixels() const {
 bool Texture::pixelsHeld() const {
     std::lock_guard<std::mutex> guard(pixelsLock_);
     return pixelsHeld_;
+}
+
+bool Texture::redecodable() const {
+    std::lock_guard<std::mutex> guard(pixelsLock_);
+    return encoded_ != nullptr;
 }
 
 Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& file) {

@@ -56,6 +56,9 @@ public:
     // A deferred texture whose pixels are not in memory decodes straight into `out` and keeps
     // none, so an upload holds one copy of the image, not two.
     void CopyPixelsTo(std::uint8_t* out, std::size_t pitch, Png::ChannelOrder order) const;
+    // Rows `first` to `end` (exclusive) of the pixels in memory, row `first` at `out`, the next
+    // `pitch` bytes further; a deferred texture decodes its pixels first, as pixels() does.
+    void CopyRowsTo(int first, int end, std::uint8_t* out, std::size_t pitch, Png::ChannelOrder order) const;
     // A decode of a deferred texture's rows in steps from the top, each row straight into the
     // caller's memory and none kept here, so an upload decodes only as far down as it draws.
     // Null when the pixels are in memory or the texture has no PNG to decode them from: then
@@ -66,6 +69,8 @@ public:
     void DropPixels() const;
     // Whether the pixels are in memory now.
     bool pixelsHeld() const;
+    // Whether the pixels can be decoded again from the PNG, so that DropPixels frees them.
+    bool redecodable() const;
 
     // Outside the image gives a transparent black pixel.
     Color32 GetPixel(int x, int y) const;
@@ -89,6 +94,7 @@ private:
     // A new version: renderers upload again, the next frame is drawn.
     void Changed();
     void EnsurePixels() const;
+    void CopyHeldRows(int first, int end, std::uint8_t* out, std::size_t pitch, Png::ChannelOrder order) const;
 
     std::string name_;
     int width_;

@@ -178,7 +178,7 @@ TEST_F(ServerEndpointsTest, FeedbackCarriesData1AndData2OnlyInTheBody) {
     ASSERT_EQ(times[0], times[1]);
     EXPECT_EQ(signs[0], signs[1]);
     // The stand-in keeps every feedback; the newest is last.
-    std::ifstream stored(server_->Root() + "/sdk/feedback.jsonl");
+    std::ifstream stored(server_->Root() + "/sdk/store/feedback.jsonl");
     std::string line;
     std::string last;
     while (std::getline(stored, line)) {

@@ -84,7 +84,11 @@ void CutTornLine(const std::string& path) {
 
 }  // namespace
 
-GameStore::GameStore(std::string root) : folder_(root.empty() ? std::string() : root + "/store") {}
+GameStore::GameStore(std::string root) : folder_(root.empty() ? std::string() : Folder(root)) {}
+
+std::string GameStore::Folder(const std::string& root) {
+    return root + "/store";
+}
 
 std::string GameStore::Path(const std::string& name) const {
     return folder_ + "/" + name + std::string(kDocumentSuffix);
@@ -94,7 +98,7 @@ void GameStore::Tidy(const std::string& root) {
     if (root.empty()) {
         return;
     }
-    const std::string folder = root + "/store";
+    const std::string folder = Folder(root);
     std::vector<std::string> documents;
     std::vector<std::string> logs;
     std::error_code ec;

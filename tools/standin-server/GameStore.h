@@ -26,6 +26,9 @@ public:
 
     explicit GameStore(std::string root);
 
+    // The folder of the documents and logs of a store on `root`.
+    static std::string Folder(const std::string& root);
+
     // Before any store of the root writes: removes the temporaries of writes that a killed
     // process left in <root>/store/ and cuts a log's last line that such a write left torn.
     static void Tidy(const std::string& root);

@@ -1,9 +1,15 @@
 #include "tools/standin-server/SdkServer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <ctime>
-#include <fstream>
+#include <filesystem>
+#include <iostream>
 
 #include "engine/base/Files.h"
 #include "engine/base/Json.h"
@@ -18,6 +24,10 @@ const std::string kUpload = "/api/cfgpm.php?act=uploadpm3";
 const std::string kBoard = "/api/cfgpm.php?act=getpm2";
 const std::string kHistory = "/api/cfgpm.php?act=getpmhist2";
 const std::string kFeedback = "/api/cfgfeedback.php?act=feedback";
+
+// Their names in the store: a document of the rows and a log of one feedback a line.
+const std::string kBoardsDocument = "boards";
+const std::string kFeedbackLog = "feedback";
 
 std::string Value(const SdkServer::Pairs& pairs, std::string_view key) {
     for (const auto& [k, v] : pairs) {
@@ -44,6 +54,41 @@ Json Code(int code, const std::string& msg = "") {
         reply["msg"] = msg;
     }
     return reply;
+}
+
+// The protocol has one code for "not taken": the client reports it as an answer that did not
+// take, where an unknown code would be a broken reply.
+Json NotStored() {
+    return Code(-1, "not stored");
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+// Runs before the store appended feedback to <folder>/feedback.jsonl, readable to others as the
+// umask had it: the log goes into the store, owner-only like the store's own, and never over a
+// log the store already has.
+void TakeOverFeedbackLog(const std::string& folder) {
+    const std::string old = folder + "/" + kFeedbackLog + ".jsonl";
+    if (!Exists(old)) {
+        return;
+    }
+    const std::string store = GameStore::Folder(folder);
+    const std::string path = store + "/" + kFeedbackLog + ".jsonl";
+    if (const engine::Status made = engine::Files::CreateDirectories(store); !made) {
+        std::cerr << "standin-server: " << made.error() << "\n";
+        return;
+    }
+    if (::link(old.c_str(), path.c_str()) != 0) {
+        std::cerr << "standin-server: the feedback log " << old << " stays where it is: it cannot become " << path
+                  << " (" << std::strerror(errno) << ")\n";
+        return;
+    }
+    ::chmod(path.c_str(), 0600);
+    ::unlink(old.c_str());
+    std::cerr << "standin-server: moved the feedback log " << old << " into " << store << "\n";
 }
 
 // The next UTC midnight, Monday 00:00 and first of the month after `now`.
@@ -100,9 +145,13 @@ engine::Result<SdkServer::Settings> SdkServer::Settings::LoadFile(const std::str
 }
 
 SdkServer::SdkServer(std::string root, std::function<std::int64_t()> clock)
-    : folder_(root + "/sdk"), clock_(std::move(clock)) {
-    engine::Files::CreateDirectories(folder_);
-    Load();
+    : store_(root + "/sdk"), clock_(std::move(clock)) {
+    const std::string folder = root + "/sdk";
+    // Before the tidying, which cuts a torn last line of the log it moved.
+    TakeOverFeedbackLog(folder);
+    // This server is the store's one writer, and it has not written yet.
+    GameStore::Tidy(folder);
+    Load(folder);
 }
 
 bool SdkServer::Knows(const std::string& target) const {
@@ -159,15 +208,20 @@ Json SdkServer::Upload(const Pairs& query) {
     });
     if (it == rows_.end()) {
         rows_.push_back(row);
-    } else if (row.ceng >= it->ceng) {
-        *it = row;
-    } else {
-        // A lower score keeps the best one but takes the new name and details.
-        const std::int64_t best = it->ceng;
-        *it = row;
-        it->ceng = best;
+        if (!Save()) {
+            rows_.pop_back();
+            return NotStored();
+        }
+        return Code(1);
     }
-    Save();
+    const Row before = *it;
+    // A lower score keeps the best one but takes the new name and details.
+    row.ceng = std::max(row.ceng, it->ceng);
+    *it = row;
+    if (!Save()) {
+        *it = before;  // what the board shows is what the store holds
+        return NotStored();
+    }
     return Code(1);
 }
 
@@ -227,8 +281,7 @@ Json SdkServer::Feedback(const Pairs& query, const Pairs& body) {
     entry["data1"] = Value(body, "data1");
     entry["data2"] = Value(body, "data2");
     std::lock_guard lock(mutex_);
-    std::ofstream(folder_ + "/feedback.jsonl", std::ios::app) << entry.dump() << '\n';
-    return Code(1);
+    return store_.Append(kFeedbackLog, {entry}) ? Code(1) : NotStored();
 }
 
 Json SdkServer::RowJson(const Row& r, std::int64_t rank) {
@@ -239,40 +292,65 @@ Json SdkServer::RowJson(const Row& r, std::int64_t rank) {
             {"pm_country", r.country}, {"pm_continent", r.continent}};
 }
 
-void SdkServer::Load() {
-    const auto text = engine::Files::ReadAll(folder_ + "/boards.json");
-    if (!text.ok()) {
+SdkServer::Row SdkServer::RowOf(const Json& r) {
+    Row row;
+    row.sid = engine::Json::GetString(r, "pm_sid");
+    row.ceng = engine::Json::GetInt64(r, "pm_ceng");
+    row.group = engine::Json::GetInt64(r, "pm_group");
+    row.icon = engine::Json::GetString(r, "pm_icon");
+    row.iconk = engine::Json::GetString(r, "pm_iconk");
+    row.nickname = engine::Json::GetString(r, "pm_nickname");
+    row.ext1 = engine::Json::GetString(r, "pm_ext1");
+    row.ext2 = engine::Json::GetString(r, "pm_ext2");
+    row.time = engine::Json::GetInt64(r, "pm_time");
+    row.pmType = engine::Json::GetInt(r, "pm_type");
+    row.end = engine::Json::GetInt64(r, "pm_end");
+    row.country = engine::Json::GetString(r, "pm_country");
+    row.continent = engine::Json::GetString(r, "pm_continent");
+    return row;
+}
+
+void SdkServer::Load(const std::string& folder) {
+    const std::string old = folder + "/" + kBoardsDocument + ".json";
+    const bool takeOver = !Exists(GameStore::Folder(folder) + "/" + kBoardsDocument + ".json") && Exists(old);
+    Json rows;
+    if (takeOver) {
+        // A run before the store kept the rows as a bare array beside it.
+        const auto text = engine::Files::ReadAll(old);
+        auto json = engine::Json::Parse(text.value_or(""), 2 * GameStore::kMaxDepth);
+        if (!text || !json || !json.value().is_array()) {
+            const std::string why = !text ? text.error() : !json ? json.error() : "it holds no JSON array";
+            std::cerr << "standin-server: the boards file " << old << " of an earlier run is not taken over (" << why
+                      << "); it stays as it is and the boards start empty\n";
+            return;
+        }
+        rows = std::move(json).value();
+    } else {
+        Json document = store_.Read(kBoardsDocument);
+        rows = std::move(document["rows"]);
+    }
+    if (!rows.is_array()) {
         return;
     }
-    const auto json = engine::Json::Parse(text.value());
-    if (!json.ok() || !json.value().is_array()) {
-        return;
+    for (const Json& r : rows) {
+        if (r.is_object()) {
+            rows_.push_back(RowOf(r));
+        }
     }
-    for (const Json& r : json.value()) {
-        Row row;
-        row.sid = engine::Json::GetString(r, "pm_sid");
-        row.ceng = engine::Json::GetInt64(r, "pm_ceng");
-        row.group = engine::Json::GetInt64(r, "pm_group");
-        row.icon = engine::Json::GetString(r, "pm_icon");
-        row.iconk = engine::Json::GetString(r, "pm_iconk");
-        row.nickname = engine::Json::GetString(r, "pm_nickname");
-        row.ext1 = engine::Json::GetString(r, "pm_ext1");
-        row.ext2 = engine::Json::GetString(r, "pm_ext2");
-        row.time = engine::Json::GetInt64(r, "pm_time");
-        row.pmType = engine::Json::GetInt(r, "pm_type");
-        row.end = engine::Json::GetInt64(r, "pm_end");
-        row.country = engine::Json::GetString(r, "pm_country");
-        row.continent = engine::Json::GetString(r, "pm_continent");
-        rows_.push_back(row);
+    // The old file goes once the store holds its rows.
+    if (takeOver && Save()) {
+        ::unlink(old.c_str());
+        std::cerr << "standin-server: moved the boards file " << old << " into " << GameStore::Folder(folder) << "\n";
     }
 }
 
-void SdkServer::Save() const {
+bool SdkServer::Save() const {
     Json rows = Json::array();
     for (const Row& r : rows_) {
         rows.push_back(RowJson(r, 0));
     }
-    engine::Files::WriteAtomic(folder_ + "/boards.json", rows.dump());
+    const Json document = {{"rows", std::move(rows)}};
+    return store_.Write(kBoardsDocument, document);
 }
 
 }  // namespace standin

@@ -10,6 +10,7 @@
 
 #include "engine/base/Result.h"
 #include "net/protocol/Json.h"
+#include "tools/standin-server/GameStore.h"
 #include <functional>
 
 namespace standin {
@@ -25,7 +26,10 @@ namespace standin {
 // Board queries pick rows by kind, group (0: every group), period and scope (country and
 // continent when given), rank them by ceng, and answer code 1 with `list` ("pm_" keys, from
 // `start`, at most `count`), `data` (the caller's own row) and, when asked, `sum`; code -1 when
-// no row matches. Boards and feedback live under <root>/sdk and outlast a restart. Thread-safe.
+// no row matches. Boards and feedback live in a GameStore of their own, <root>/sdk/store/
+// (boards.json, feedback.jsonl), and outlast a restart. An upload or feedback that could not be
+// stored answers code -1 with msg "not stored" (the protocol's one code for "not taken", which
+// the SDK client reports as such) and changes nothing. Thread-safe.
 class SdkServer {
 public:
     using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -38,7 +42,8 @@ public:
         static engine::Result<Settings> LoadFile(const std::string& path);
     };
 
-    // `clock`: the stand-in's clock in Unix seconds.
+    // `clock`: the stand-in's clock in Unix seconds. Tidies what a killed run left in the store
+    // and takes over the files that runs before the store kept in <root>/sdk/.
     SdkServer(std::string root, std::function<std::int64_t()> clock);
 
     bool Knows(const std::string& target) const;
@@ -60,11 +65,15 @@ private:
     VerumoFW::Json Upload(const Pairs& query);
     VerumoFW::Json Board(const Pairs& query, bool history) const;
     VerumoFW::Json Feedback(const Pairs& query, const Pairs& body);
-    void Load();
-    void Save() const;
+    // The boards of the store; on a root whose boards a run before the store kept in
+    // <root>/sdk/boards.json, those, moved into the store.
+    void Load(const std::string& folder);
+    // False when the rows could not be stored.
+    bool Save() const;
+    static Row RowOf(const VerumoFW::Json& row);
     static VerumoFW::Json RowJson(const Row& row, std::int64_t rank);
 
-    std::string folder_;
+    GameStore store_;
     std::function<std::int64_t()> clock_;
     mutable std::mutex mutex_;
     std::vector<Row> rows_;

@@ -86,8 +86,9 @@ private:
 // An open that waits until released, then gives a FakeDevice (or fails with `failure`). A
 // release that never comes ends the wait after a minute, so an open that blocks frames fails
 // the test rather than hanging it.
-Audio::OpenTask SlowOpen(std::shared_ptr<OpenRecord> record, FakeDevice** opened, std::string failure = {}) {
-    return [record, opened, failure]() -> OpenResult {
+Audio::OpenTask SlowOpen(std::shared_ptr<OpenRecord> record, FakeDevice** opened, std::string failure = {},
+                         std::shared_ptr<int> held = nullptr) {
+    return [record, opened, failure, held]() -> OpenResult {
         std::unique_lock<std::mutex> lock(record->m);
         record->started = true;
         record->cv.notify_all();
@@ -236,7 +237,10 @@ TEST_F(OpeningAudioBackendTest, TheDeviceIsNoticedByAFrameAndTakesTheListenerVol
 }
 
 TEST_F(OpeningAudioBackendTest, AFailedOpenLeavesTheSilentBackEndWithOneWarning) {
-    Audio::OpenInBackground(SlowOpen(record, &device, "no device here"));
+    // Stands for what the mixer's open holds (SDL's audio subsystem).
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> heldByTheOpen = held;
+    Audio::OpenInBackground(SlowOpen(record, &device, "no device here", std::move(held)));
     AudioBackend& audio = Audio::Backend();
     const VoiceId music = audio.Play(Clip(2), 1.0f, true);
     const VoiceId click = audio.Play(Clip(1), 1.0f, false);
@@ -248,6 +252,7 @@ TEST_F(OpeningAudioBackendTest, AFailedOpenLeavesTheSilentBackEndWithOneWarning)
     }
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("no device here"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(heldByTheOpen.expired()) << "what the open held stays until the exit";
     EXPECT_TRUE(audio.silent());
     EXPECT_EQ(&Audio::Backend(), &audio);
     // The voices run on where they were, uninterrupted.
@@ -305,19 +310,36 @@ TEST_F(OpeningAudioBackendTest, AnOpenUnderWayIsWaitedForAndWhatItOpenedClosesOn
     }
 }
 
-// The real device open on SDL's dummy driver, split between this thread and the worker.
-TEST_F(OpeningAudioBackendTest, TheMixerOpensInTheBackground) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Audio::OpenInBackground();
-    ::unsetenv("SDL_AUDIODRIVER");
-    const VoiceId music = Audio::Backend().Play(Clip(2), 1.0f, true);
-    Audio::WaitForOpen();
-    if (!warnings.empty()) {
-        GTEST_SKIP() << warnings[0];
+// The real open on SDL's stand-in drivers, split between this thread and the worker: the dummy
+// driver opens; the disk driver cannot create its file, so the device fails after SDL's audio
+// started, and its drivers stop on the worker.
+TEST_F(OpeningAudioBackendTest, TheMixerOpensInTheBackgroundOrFailsWithOneWarning) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    };
+    for (const Case& c : {Case{"dummy", true}, Case{"disk", false}}) {
+        SCOPED_TRACE(c.driver);
+        warnings.clear();
+        ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+        ::setenv("SDL_DISKAUDIOFILE", "/no-such-folder/sound.raw", 1);
+        Audio::OpenInBackground();
+        const VoiceId music = Audio::Backend().Play(Clip(2), 1.0f, true);
+        Audio::WaitForOpen();
+        // Only now: the worker reads the environment too.
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        if (c.opens && !warnings.empty()) {
+            GTEST_SKIP() << warnings[0];
+        }
+        EXPECT_EQ(Audio::Backend().silent(), !c.opens);
+        EXPECT_TRUE(Audio::Backend().IsPlaying(music));
+        if (!c.opens) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("cannot open the sound device"), std::string::npos) << warnings[0];
+        }
+        Audio::Shutdown();
     }
-    EXPECT_FALSE(Audio::Backend().silent());
-    EXPECT_TRUE(Audio::Backend().IsPlaying(music));
-    Audio::Shutdown();
 }
 
 }  // namespace

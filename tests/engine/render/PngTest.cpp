@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "engine/base/Files.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using engine::Color32;
 using engine::Png;
 using engine::Texture;
 
@@ -44,19 +46,117 @@ std::vector<std::uint8_t> Gradient(int w, int h) {
     return px;
 }
 
+// Pictures that take the packers' different ways: rows like the one above, rows the left
+// neighbour predicts, noise that packs to more than a screen does, colours under alpha 0, and
+// sizes whose rows are shorter than, or no multiple of, the filters' blocks.
+struct Picture {
+    const char* name;
+    int width;
+    int height;
+    std::vector<std::uint8_t> rgba;
+};
+
+std::vector<Picture> Pictures() {
+    auto make = [](const char* name, int w, int h, auto pixel) {
+        Picture p{name, w, h, {}};
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Color32 c = pixel(x, y);
+                p.rgba.insert(p.rgba.end(), {c.r, c.g, c.b, c.a});
+            }
+        }
+        return p;
+    };
+    std::mt19937 random(11);
+    auto noise = [&random](int, int) {
+        const auto v = static_cast<std::uint32_t>(random());
+        return Color32{static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                       static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    };
+    std::vector<std::uint8_t> stripe(300);
+    for (auto& b : stripe) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    std::vector<Picture> pictures;
+    pictures.push_back({"gradient", 37, 19, Gradient(37, 19)});
+    pictures.push_back(make("flat", 64, 40, [](int, int) { return Color32{30, 36, 66, 255}; }));
+    pictures.push_back(make("noise", 300, 200, noise));
+    pictures.push_back(make("transparent", 33, 17, [](int x, int y) {
+        return Color32{static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 9), 77, 0};
+    }));
+    pictures.push_back(make("1x1", 1, 1, [](int, int) { return Color32{1, 2, 3, 4}; }));
+    pictures.push_back(make("1 wide", 1, 7, [](int, int y) {
+        return Color32{static_cast<std::uint8_t>(y * 40), 0, 255, static_cast<std::uint8_t>(255 - y)};
+    }));
+    pictures.push_back(make("odd width 17", 17, 9, [](int x, int y) {
+        return Color32{static_cast<std::uint8_t>(x * y), static_cast<std::uint8_t>(x + y), 9, 200};
+    }));
+    // Across, each pixel the one to its left and a step: the left neighbour predicts it.
+    pictures.push_back(make("ramp across", 257, 3, [](int x, int y) {
+        return Color32{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(2 * x + y), 128, 255};
+    }));
+    // Noisy across, a small step down: the row above predicts it, the left neighbour cannot.
+    pictures.push_back(make("stripes", 300, 6, [&stripe](int x, int y) {
+        const auto v = static_cast<std::uint8_t>(stripe[static_cast<std::size_t>(x)] + y);
+        return Color32{v, static_cast<std::uint8_t>(v ^ 0x5A), static_cast<std::uint8_t>(255 - v), 255};
+    }));
+    // A screen's kind: a flat top, a noisy band, and antialiased edges of translucent pixels.
+    pictures.push_back(make("screen", 120, 90, [&noise](int x, int y) {
+        if (y < 40) {
+            return Color32{30, 36, 66, 255};
+        }
+        if (y < 60) {
+            Color32 c = noise(x, y);
+            c.a = 255;
+            return c;
+        }
+        return Color32{static_cast<std::uint8_t>(x * 2), 200, 90, static_cast<std::uint8_t>(x % 3 == 0 ? 253 : 255)};
+    }));
+    return pictures;
+}
+
 // Either packing gives a file of the same pixels, and the same bytes for the same pixels.
 TEST(PngTest, EncodedImageDecodesToTheSamePixels) {
-    const auto px = Gradient(37, 19);
-    for (Png::Packing packing : {Png::Packing::Smallest, Png::Packing::Fast}) {
-        SCOPED_TRACE(packing == Png::Packing::Fast ? "fast" : "smallest");
-        auto bytes = Png::Encode(37, 19, px, packing);
-        ASSERT_TRUE(bytes.ok()) << bytes.error();
-        auto back = Texture::Decode(bytes.value(), "gradient");
-        ASSERT_TRUE(back.ok()) << back.error();
-        EXPECT_EQ(back.value()->width(), 37);
-        EXPECT_EQ(back.value()->height(), 19);
-        EXPECT_EQ(back.value()->pixels(), px);
-        EXPECT_EQ(Png::Encode(37, 19, px, packing).value(), bytes.value());
+    for (const Picture& picture : Pictures()) {
+        for (Png::Packing packing : {Png::Packing::Smallest, Png::Packing::Fast}) {
+            SCOPED_TRACE(std::string(picture.name) + (packing == Png::Packing::Fast ? ", fast" : ", smallest"));
+            auto bytes = Png::Encode(picture.width, picture.height, picture.rgba, packing);
+            ASSERT_TRUE(bytes.ok()) << bytes.error();
+            auto back = Png::Decode(bytes.value(), Texture::kMaxSide);
+            ASSERT_TRUE(back.ok()) << back.error();
+            EXPECT_EQ(back.value().width, picture.width);
+            EXPECT_EQ(back.value().height, picture.height);
+            EXPECT_EQ(back.value().rgba, picture.rgba);
+            EXPECT_EQ(Png::Encode(picture.width, picture.height, picture.rgba, packing).value(), bytes.value());
+        }
+    }
+}
+
+// Rows read where they lie, blue first and with bytes between the rows (as a render target keeps
+// them), give the file of the same picture handed over as RGBA.
+TEST(PngTest, RowsInEitherOrderAndAnyPitchGiveTheSameFile) {
+    constexpr std::size_t kPadding = 12;
+    for (const Picture& picture : Pictures()) {
+        const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
+        const std::size_t pitch = rowBytes + kPadding;
+        std::vector<std::uint8_t> bgra(pitch * static_cast<std::size_t>(picture.height), 0xEE);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {
+            for (std::size_t i = 0; i < rowBytes; i += 4) {
+                const std::uint8_t* from = picture.rgba.data() + y * rowBytes + i;
+                std::uint8_t* to = bgra.data() + y * pitch + i;
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+                to[3] = from[3];
+            }
+        }
+        const Png::Rows rows{bgra.data(), picture.width, picture.height, pitch, Png::ChannelOrder::Bgra};
+        for (Png::Packing packing : {Png::Packing::Smallest, Png::Packing::Fast}) {
+            SCOPED_TRACE(std::string(picture.name) + (packing == Png::Packing::Fast ? ", fast" : ", smallest"));
+            auto fromRows = Png::Encode(rows, packing);
+            ASSERT_TRUE(fromRows.ok()) << fromRows.error();
+            EXPECT_EQ(fromRows.value(), Png::Encode(picture.width, picture.height, picture.rgba, packing).value());
+        }
     }
 }
 
@@ -191,6 +291,24 @@ TEST(PngRowReaderTest, ABreakStopsTheReaderWithOneErrorAndKeepsTheRowsAbove) {
 TEST(PngTest, WrongSizesAreErrors) {
     EXPECT_FALSE(Png::Encode(0, 5, {}).ok());
     EXPECT_FALSE(Png::Encode(2, 2, std::vector<std::uint8_t>(15)).ok());
+    const std::vector<std::uint8_t> px(64, 7);
+    const struct {
+        const char* what;
+        Png::Rows rows;
+    } cases[] = {
+        {"no pixels", {nullptr, 2, 2, 8, Png::ChannelOrder::Rgba}},
+        {"rows closer than a row", {px.data(), 2, 2, 7, Png::ChannelOrder::Bgra}},
+        {"no width", {px.data(), 0, 2, 8, Png::ChannelOrder::Rgba}},
+        {"negative height", {px.data(), 2, -1, 8, Png::ChannelOrder::Rgba}},
+        {"wider than a row can count", {px.data(), 0x7FFFFFFF, 1, 8, Png::ChannelOrder::Rgba}},
+    };
+    for (const auto& c : cases) {
+        for (Png::Packing packing : {Png::Packing::Smallest, Png::Packing::Fast}) {
+            auto bytes = Png::Encode(c.rows, packing);
+            ASSERT_FALSE(bytes.ok()) << c.what;
+            EXPECT_FALSE(bytes.error().empty()) << c.what;
+        }
+    }
 }
 
 TEST(PngTest, FailedWriteLeavesTheOldFile) {

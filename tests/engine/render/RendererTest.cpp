@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -441,6 +442,17 @@ void DrawWay(engine::Renderer& r, const Sprite& s, Way way, engine::Vector2 at) 
     r.DrawMesh(s.texture().get(), v, {0, 1, 2, 2, 3, 0});
 }
 
+// A renderer that has drawn the whole of `tex` once, so that it holds all its rows, then starts
+// a clear frame: the reference that draws from a texture decoded and uploaded whole.
+std::unique_ptr<engine::Renderer> WithWholeUpload(const Texture& tex) {
+    auto r = rendertest::Offscreen(96, 96);
+    r->BeginFrame(Color::black());
+    r->DrawTexture(tex, {0, 0, tex.width(), tex.height()}, {0, 0, 4, 4});
+    r->EndFrame();
+    r->BeginFrame(Color::black());
+    return r;
+}
+
 std::vector<std::uint8_t> Frame(const engine::Renderer& r) {
     auto px = r.ReadPixels();
     EXPECT_TRUE(px.ok()) << px.error();
@@ -463,9 +475,8 @@ TEST(RendererAtlasTest, PartlyDecodedAtlasesDrawTheWholeDecodesPixels) {
         auto deferred = Texture::DecodeWhenNeeded(atlas.png, "noise-atlas").value();
         auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
         auto partly = rendertest::Offscreen(96, 96);
-        auto full = rendertest::Offscreen(96, 96);
+        auto full = WithWholeUpload(*whole);
         partly->BeginFrame(Color::black());
-        full->BeginFrame(Color::black());
         DrawWay(*partly, Sprite("top", deferred, atlas.top), c.way, {8, 8});
         DrawWay(*full, Sprite("top", whole, atlas.top), c.way, {8, 8});
         EXPECT_EQ(Frame(*partly), Frame(*full));
@@ -486,6 +497,28 @@ TEST(RendererAtlasTest, PartlyDecodedAtlasesDrawTheWholeDecodesPixels) {
     }
 }
 
+// An atlas whose pixels were read before its first draw (a hit test, say) frees them at that
+// draw, though the draw reaches only its top, and draws as a whole decode does, lower down too.
+TEST(RendererAtlasTest, AnAtlasReadBeforeItsFirstDrawFreesItsPixelsThere) {
+    const NoiseAtlas atlas;
+    auto deferred = Texture::DecodeWhenNeeded(atlas.png, "noise-atlas").value();
+    auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
+    ASSERT_EQ(deferred->GetPixel(3, 250), whole->GetPixel(3, 250));
+    ASSERT_TRUE(deferred->pixelsHeld());
+    auto partly = rendertest::Offscreen(96, 96);
+    auto full = WithWholeUpload(*whole);
+    partly->BeginFrame(Color::black());
+    for (auto& [r, t] : {std::pair{partly.get(), deferred}, std::pair{full.get(), whole}}) {
+        DrawWay(*r, Sprite("top", t, atlas.top), Way::Mesh, {8, 8});
+    }
+    EXPECT_FALSE(deferred->pixelsHeld());
+    for (auto& [r, t] : {std::pair{partly.get(), deferred}, std::pair{full.get(), whole}}) {
+        DrawWay(*r, Sprite("low", t, atlas.low), Way::MeshScaled, {48, 48});
+    }
+    EXPECT_EQ(Frame(*partly), Frame(*full));
+    EXPECT_FALSE(deferred->pixelsHeld());
+}
+
 // Pixels changed while an atlas is decoded only part way are the texture's own: the next draw
 // shows them everywhere, below the rows decoded so far too.
 TEST(RendererAtlasTest, PixelsChangedInAPartlyDecodedAtlasAreDrawn) {
@@ -493,10 +526,8 @@ TEST(RendererAtlasTest, PixelsChangedInAPartlyDecodedAtlasAreDrawn) {
     auto deferred = Texture::DecodeWhenNeeded(atlas.png, "noise-atlas").value();
     auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
     auto partly = rendertest::Offscreen(96, 96);
-    auto full = rendertest::Offscreen(96, 96);
-    for (auto* r : {partly.get(), full.get()}) {
-        r->BeginFrame(Color::black());
-    }
+    auto full = WithWholeUpload(*whole);
+    partly->BeginFrame(Color::black());
     DrawWay(*partly, Sprite("top", deferred, atlas.top), Way::Mesh, {8, 8});
     for (const auto& t : {deferred, whole}) {
         t->SetPixel(20, 5, kRed);
@@ -525,7 +556,8 @@ TEST(RendererAtlasTest, AnAtlasBrokenBelowTheFirstSpritesDrawsThemAndReportsTheB
     auto broken = Texture::DecodeWhenNeeded(atlas.png.substr(0, atlas.png.size() / 2), "broken-atlas").value();
     auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
     auto partly = rendertest::Offscreen(96, 96);
-    auto full = rendertest::Offscreen(96, 96);
+    auto full = WithWholeUpload(*whole);
+    full->EndFrame();
     for (int frame = 0; frame < 2; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         for (auto* r : {partly.get(), full.get()}) {
@@ -584,6 +616,59 @@ TEST_F(RendererTest, ScreenshotIsThePngOfTheFrame) {
     EXPECT_TRUE(Near(back.value()->GetPixel(50, 10), kBlack));
 }
 
+// The file holds the frame exactly, every channel of every pixel: translucent blending (alpha
+// below 255), noise, the draw made just before the save, and the whole target while a clip is set.
+TEST_F(RendererTest, ScreenshotHoldsExactlyThePixelsOfTheFrame) {
+    std::vector<std::uint8_t> noise(16 * 16 * 4);
+    std::uint32_t seed = 5;
+    for (auto& b : noise) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(seed >> 16);
+    }
+    auto noisy = Texture::Create(16, 16, noise, "noise").value();
+    r->FillRect({0, 0, 64, 20}, Color(0.2f, 0.3f, 0.6f));
+    r->DrawTexture(*noisy, {0, 0, 16, 16}, {8, 24, 40, 30});
+    DrawOptions faint;
+    faint.color = Color(1, 0.5f, 0.25f, 0.3f);
+    r->DrawSprite(Sprite("white", Texture::Filled(2, 2, kWhite), {0, 0, 2, 2}), {20, 10, 40, 40}, faint);
+    r->PushClip({0, 0, 10, 10});
+    r->FillRect({4, 56, 50, 6}, Color(0, 1, 0));  // outside the clip: not drawn
+    r->PopClip();
+    r->PushClip({30, 30, 20, 20});
+    r->FillRect({0, 0, 64, 64}, Color(1, 0, 1, 0.5f));
+    rendertest::TempDir dir;
+    const auto file = (dir.path() / "shot.png").string();
+    auto saved = r->SaveScreenshot(file);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    r->PopClip();
+    auto back = Texture::LoadFile(file);
+    ASSERT_TRUE(back.ok()) << back.error();
+    auto frame = r->ReadPixels();
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    ASSERT_EQ(back.value()->width(), 64);
+    ASSERT_EQ(back.value()->height(), 64);
+    EXPECT_EQ(back.value()->pixels(), frame.value()->pixels());
+    EXPECT_TRUE(Near(back.value()->GetPixel(40, 40), frame.value()->GetPixel(40, 40), 0));
+}
+
+// A screenshot that cannot be written is an error naming the file and leaves the folder as it was.
+TEST_F(RendererTest, ScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
+    rendertest::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "taken");
+    const std::string cases[] = {(dir.path() / "missing" / "shot.png").string(), (dir.path() / "taken").string()};
+    for (const std::string& file : cases) {
+        auto saved = r->SaveScreenshot(file);
+        ASSERT_FALSE(saved.ok()) << file;
+        EXPECT_NE(saved.error().find(file), std::string::npos) << saved.error();
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"taken"});
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "taken"));
+}
+
 TEST(RendererCreateTest, UnusableSizesAreRefused) {
     for (auto [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{100000, 10}}) {
         auto r = engine::Renderer::CreateOffscreen(w, h);
@@ -604,6 +689,12 @@ TEST(RendererWindowTest, DummyWindowDrawsAndReadsBackInsideAFrame) {
     r.BeginFrame(Color::black());
     r.FillRect({0, 0, 10, 10}, Color(0, 1, 0));
     EXPECT_TRUE(Near(PixelAt(r, 5, 5), kGreen));
+    rendertest::TempDir dir;
+    const auto file = (dir.path() / "window.png").string();
+    ASSERT_TRUE(r.SaveScreenshot(file).ok());
+    auto shot = Texture::LoadFile(file);
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    EXPECT_EQ(shot.value()->pixels(), r.ReadPixels().value()->pixels());
     r.EndFrame();
     EXPECT_FALSE(r.ReadPixels().ok());
     EXPECT_FALSE(r.SaveScreenshot("/nonexistent/never.png").ok());
