@@ -96,8 +96,9 @@ struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
     std::uint64_t frame = 0;
-    // Whether textures are the software renderer's surfaces: those may be made only as tall
-    // as the rows drawn (see Upload).
+    // Whether textures may be made only as tall as the rows drawn (see Upload): where a lock
+    // hands out SDL's own copy of the texture, which keeps what was written, so that a texture
+    // that grows can carry its rows over.
     bool shortTextures = false;
 
     struct CachedTexture {
@@ -253,9 +254,10 @@ struct Renderer::Impl {
             }
         }
         if (t == nullptr) {
-            // A software texture is a surface that SDL clears whole when it is made: one only as
-            // tall as the rows drawn so far costs only those, and the first draw further down
-            // makes the whole one.
+            // Rows never drawn cost memory and time all the same: a software texture is a
+            // surface that SDL clears whole when it is made, a GPU texture has the driver's
+            // storage and SDL's staging buffer for all of them. So a texture is first made only
+            // as tall as the rows drawn, and the first draw further down makes the whole one.
             t = MakeTexture(tex, shortTextures && !grown ? fill : tex.height());
             if (t == nullptr) {
                 textures.erase(tex.id());
@@ -300,7 +302,8 @@ struct Renderer::Impl {
             int fromPitch = 0;
             int toPitch = 0;
             const SDL_Rect held{0, 0, tex.width(), entry.rows};
-            // A software texture's lock is its surface, which holds what was written.
+            // The lock is the software texture's surface or the GPU texture's staging buffer
+            // (see shortTextures), which holds what was written.
             if (SDL_LockTexture(entry.texture, &held, &from, &fromPitch) != 0) {
                 Log::Error("cannot upload texture '" + tex.name() + "': " + sdl::LastError());
                 SDL_DestroyTexture(full);
@@ -458,8 +461,10 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const std::string& ti
     }
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    impl->shortTextures =
-        SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name != nullptr) {
+        const std::string_view name = info.name;
+        impl->shortTextures = name == "software" || name == "opengl" || name == "opengles2";
+    }
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 

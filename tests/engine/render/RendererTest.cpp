@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -442,10 +443,13 @@ void DrawWay(engine::Renderer& r, const Sprite& s, Way way, engine::Vector2 at) 
     r.DrawMesh(s.texture().get(), v, {0, 1, 2, 2, 3, 0});
 }
 
+using MakeRenderer = std::function<std::unique_ptr<engine::Renderer>()>;
+
 // A renderer that has drawn the whole of `tex` once, so that it holds all its rows, then starts
 // a clear frame: the reference that draws from a texture decoded and uploaded whole.
-std::unique_ptr<engine::Renderer> WithWholeUpload(const Texture& tex) {
-    auto r = rendertest::Offscreen(96, 96);
+std::unique_ptr<engine::Renderer> WithWholeUpload(const Texture& tex,
+                                                  const MakeRenderer& make = [] { return rendertest::Offscreen(96, 96); }) {
+    auto r = make();
     r->BeginFrame(Color::black());
     r->DrawTexture(tex, {0, 0, tex.width(), tex.height()}, {0, 0, 4, 4});
     r->EndFrame();
@@ -459,41 +463,81 @@ std::vector<std::uint8_t> Frame(const engine::Renderer& r) {
     return px.ok() ? px.value()->pixels() : std::vector<std::uint8_t>{};
 }
 
-// A sprite drawn from an atlas decoded only as far down as it reaches has exactly the pixels
-// of the same atlas decoded whole, however it is drawn; a sprite lower down then decodes the
-// rest, again with the same pixels, and the texture holds no pixels of its own throughout.
-TEST(RendererAtlasTest, PartlyDecodedAtlasesDrawTheWholeDecodesPixels) {
+// How many channels of two frames differ by more than `tolerance`.
+int Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int tolerance) {
+    if (a.size() != b.size()) {
+        return -1;
+    }
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        n += std::abs(a[i] - b[i]) > tolerance ? 1 : 0;
+    }
+    return n;
+}
+
+// A sprite drawn from an atlas decoded only as far down as it reaches has the pixels of the
+// same atlas decoded whole (within `tolerance`), drawn in each of `ways`; a sprite lower down
+// then decodes the rest, again with the same pixels, and the texture holds no pixels of its own
+// throughout.
+void ExpectPartlyDecodedDrawsAsWhole(const MakeRenderer& make, std::initializer_list<Way> ways, int tolerance) {
     const NoiseAtlas atlas;
-    const struct {
-        const char* name;
-        Way way;
-    } cases[] = {{"sprite", Way::Sprite},     {"sprite scaled", Way::SpriteScaled},
-                 {"mesh", Way::Mesh},         {"mesh scaled", Way::MeshScaled},
-                 {"mesh quarter turned", Way::MeshQuarterTurned}, {"mesh turned", Way::MeshTurned}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (Way way : ways) {
+        SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)));
         auto deferred = Texture::DecodeWhenNeeded(atlas.png, "noise-atlas").value();
         auto whole = Texture::Decode(atlas.png, "noise-atlas").value();
-        auto partly = rendertest::Offscreen(96, 96);
-        auto full = WithWholeUpload(*whole);
+        auto partly = make();
+        auto full = WithWholeUpload(*whole, make);
         partly->BeginFrame(Color::black());
-        DrawWay(*partly, Sprite("top", deferred, atlas.top), c.way, {8, 8});
-        DrawWay(*full, Sprite("top", whole, atlas.top), c.way, {8, 8});
-        EXPECT_EQ(Frame(*partly), Frame(*full));
-        DrawWay(*partly, Sprite("low", deferred, atlas.low), c.way, {48, 48});
-        DrawWay(*full, Sprite("low", whole, atlas.low), c.way, {48, 48});
-        EXPECT_EQ(Frame(*partly), Frame(*full));
+        DrawWay(*partly, Sprite("top", deferred, atlas.top), way, {8, 8});
+        DrawWay(*full, Sprite("top", whole, atlas.top), way, {8, 8});
+        EXPECT_EQ(Differing(Frame(*partly), Frame(*full), tolerance), 0);
+        DrawWay(*partly, Sprite("low", deferred, atlas.low), way, {48, 48});
+        DrawWay(*full, Sprite("low", whole, atlas.low), way, {48, 48});
+        EXPECT_EQ(Differing(Frame(*partly), Frame(*full), tolerance), 0);
         EXPECT_FALSE(deferred->pixelsHeld());
         // The next frame draws both from what the first decoded.
         for (auto* r : {partly.get(), full.get()}) {
             r->EndFrame();
             r->BeginFrame(Color::black());
         }
-        DrawWay(*partly, Sprite("low", deferred, atlas.low), c.way, {8, 8});
-        DrawWay(*partly, Sprite("top", deferred, atlas.top), c.way, {48, 48});
-        DrawWay(*full, Sprite("low", whole, atlas.low), c.way, {8, 8});
-        DrawWay(*full, Sprite("top", whole, atlas.top), c.way, {48, 48});
-        EXPECT_EQ(Frame(*partly), Frame(*full));
+        DrawWay(*partly, Sprite("low", deferred, atlas.low), way, {8, 8});
+        DrawWay(*partly, Sprite("top", deferred, atlas.top), way, {48, 48});
+        DrawWay(*full, Sprite("low", whole, atlas.low), way, {8, 8});
+        DrawWay(*full, Sprite("top", whole, atlas.top), way, {48, 48});
+        EXPECT_EQ(Differing(Frame(*partly), Frame(*full), tolerance), 0);
+        for (auto* r : {partly.get(), full.get()}) {
+            r->EndFrame();
+        }
+    }
+}
+
+// The software renderer (offscreen and the game's headless runs) draws the very same pixels.
+TEST(RendererAtlasTest, PartlyDecodedAtlasesDrawTheWholeDecodesPixels) {
+    ExpectPartlyDecodedDrawsAsWhole([] { return rendertest::Offscreen(96, 96); },
+                                    {Way::Sprite, Way::SpriteScaled, Way::Mesh, Way::MeshScaled,
+                                     Way::MeshQuarterTurned, Way::MeshTurned},
+                                    0);
+}
+
+// A window's renderer, here OpenGL without a display where the system has it (SDL's offscreen
+// video driver), else SDL's software one: its textures too hold only the rows drawn until a draw
+// goes further down. A GPU samples the coordinates taken over the rows held a hair apart from
+// the whole texture's, so a channel may differ by a step of filtering, no more.
+TEST(RendererAtlasTest, PartlyDecodedAtlasesDrawInAWindowAsWholeOnes) {
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string restore = previous != nullptr ? previous : "";
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ExpectPartlyDecodedDrawsAsWhole(
+        [] {
+            auto r = engine::Renderer::CreateWindowed("atlas", 96, 96);
+            EXPECT_TRUE(r.ok()) << r.error();
+            return r.ok() ? std::move(r).value() : nullptr;
+        },
+        {Way::Sprite, Way::Mesh, Way::MeshScaled, Way::MeshTurned}, 2);
+    if (previous != nullptr) {
+        ::setenv("SDL_VIDEODRIVER", restore.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_VIDEODRIVER");
     }
 }
 
