@@ -87,7 +87,8 @@ Result<std::string> Files::ReadAll(const std::string& path) {
     return data;
 }
 
-Status Files::WriteAtomic(const std::string& path, std::string_view data) {
+Status Files::WriteAtomic(const std::string& path, std::string_view data, Durability durability) {
+    const bool durable = durability == Durability::Durable;
     if (path.empty()) {
         return Status::Failure("cannot write a file without a name");
     }
@@ -124,7 +125,7 @@ Status Files::WriteAtomic(const std::string& path, std::string_view data) {
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(f.fd) != 0) {
+    if (durable && ::fsync(f.fd) != 0) {
         return fail("cannot flush");
     }
     if (::close(f.release()) != 0) {
@@ -136,6 +137,9 @@ Status Files::WriteAtomic(const std::string& path, std::string_view data) {
         int err = errno;
         ::unlink(temp.c_str());
         return Status::Failure(ErrnoText("cannot replace", path, err));
+    }
+    if (!durable) {
+        return Status::Ok();
     }
     // Make the new name itself durable; the content is already safe, so a failure here is not
     // reported.

@@ -14,11 +14,19 @@ public:
     // regular file (or a link to one) is refused without being opened.
     static Result<std::string> ReadAll(const std::string& path);
 
+    // How far WriteAtomic waits for the disk. Durable: the bytes and then the new name are
+    // flushed, so that after a power cut the file is the old or the whole new one. Replaced: no
+    // flush, which can take many milliseconds on a busy disk; readers still see the old or the
+    // whole new file, but a power cut soon after may leave the new one empty or lost. For files
+    // that are made again at will, such as screenshots, never for records.
+    enum class Durability { Durable, Replaced };
+
     // Replaces the file with `data` so that a reader only ever sees the old or the new content:
-    // the bytes go to a temporary file in the same folder, are flushed to the disk, and the
-    // temporary then takes the file's name. On any failure the old file is left as it was and
+    // the bytes go to a temporary file in the same folder, are flushed to the disk (Durable), and
+    // the temporary then takes the file's name. On any failure the old file is left as it was and
     // the temporary is removed. A new file gets owner-only access; a replaced file keeps its mode.
-    static Status WriteAtomic(const std::string& path, std::string_view data);
+    static Status WriteAtomic(const std::string& path, std::string_view data,
+                              Durability durability = Durability::Durable);
     // Removes the temporaries that WriteAtomic calls for `path` left behind when the process died
     // mid-way; returns how many. Only for a file that has one writer, which is not writing now.
     static int RemoveStaleTemporaries(const std::string& path);

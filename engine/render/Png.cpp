@@ -652,10 +652,6 @@ Status Png::Write(const std::string& path, int width, int height, const std::vec
     return WriteEncoded(path, Encode(width, height, rgba, packing));
 }
 
-Status Png::Write(const std::string& path, const Rows& rows, Packing packing) {
-    return WriteEncoded(path, Encode(rows, packing));
-}
-
 Status Png::Write(const std::string& path, const Texture& texture, Packing packing) {
     return Write(path, texture.width(), texture.height(), texture.pixels(), packing);
 }

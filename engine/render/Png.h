@@ -84,7 +84,6 @@ public:
     // Writes the file atomically: a reader sees the old file or the whole new one.
     static Status Write(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
                         Packing packing = Packing::Smallest);
-    static Status Write(const std::string& path, const Rows& rows, Packing packing = Packing::Smallest);
     static Status Write(const std::string& path, const Texture& texture, Packing packing = Packing::Smallest);
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/render/Png.h"
 #include "engine/render/SdlSupport.h"
@@ -1144,8 +1145,16 @@ Status Renderer::SaveScreenshot(const std::string& path) const {
     auto fail = [&path](const std::string& why) {
         return Status::Failure("cannot save a screenshot to '" + path + "': " + why);
     };
-    // Written while the player waits: fast packing, the same pixels, and the target's own byte
-    // order, which the packer reads as it is.
+    // Written while the player waits: fast packing, the same pixels, read in the target's own
+    // byte order; replaced atomically without waiting for the disk, as a screenshot can be taken
+    // again.
+    auto write = [&](const Png::Rows& rows) {
+        Result<std::string> bytes = Png::Encode(rows, Png::Packing::Fast);
+        if (!bytes) {
+            return fail(bytes.error());
+        }
+        return Files::WriteAtomic(path, bytes.value(), Files::Durability::Replaced);
+    };
     if (impl_->surface != nullptr) {
         // Offscreen, the rows are in memory already: packed where they lie once the queued
         // drawing has reached them.
@@ -1154,9 +1163,8 @@ Status Renderer::SaveScreenshot(const std::string& path) const {
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
             return fail("cannot read the target's pixels: " + sdl::LastError());
         }
-        const Png::Rows rows{static_cast<const std::uint8_t*>(s->pixels), s->w, s->h,
-                             static_cast<std::size_t>(s->pitch), kTextureOrder};
-        Status written = Png::Write(path, rows, Png::Packing::Fast);
+        Status written = write(Png::Rows{static_cast<const std::uint8_t*>(s->pixels), s->w, s->h,
+                                         static_cast<std::size_t>(s->pitch), kTextureOrder});
         if (SDL_MUSTLOCK(s)) {
             SDL_UnlockSurface(s);
         }
@@ -1173,7 +1181,7 @@ Status Renderer::SaveScreenshot(const std::string& path) const {
     if (ReadTarget(impl_->renderer, kTextureFormat, px.get(), static_cast<int>(pitch)) != 0) {
         return fail("cannot read the target's pixels: " + sdl::LastError());
     }
-    return Png::Write(path, Png::Rows{px.get(), w, h, pitch, kTextureOrder}, Png::Packing::Fast);
+    return write(Png::Rows{px.get(), w, h, pitch, kTextureOrder});
 }
 
 void Renderer::PushEvent(InputEvent event) {

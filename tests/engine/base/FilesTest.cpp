@@ -18,18 +18,24 @@ void Put(const std::string& path, const std::string& data) {
     std::ofstream(path, std::ios::binary) << data;
 }
 
-TEST(FilesTest, WriteThenReadGivesTheSameBytes) {
-    TempDir dir;
-    std::string path = dir.File("data.bin");
-    std::string bytes("a\0b\xff\n", 5);
-    ASSERT_TRUE(Files::WriteAtomic(path, bytes).ok());
-    auto read = Files::ReadAll(path);
-    ASSERT_TRUE(read.ok()) << read.error();
-    EXPECT_EQ(read.value(), bytes);
+// Either durability: it only decides whether the disk is waited for.
+constexpr Files::Durability kDurabilities[] = {Files::Durability::Durable, Files::Durability::Replaced};
 
-    ASSERT_TRUE(Files::WriteAtomic(path, "").ok());  // replacing with nothing
-    EXPECT_EQ(Files::ReadAll(path).value(), "");
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"data.bin"}) << "a temporary file was left behind";
+TEST(FilesTest, WriteThenReadGivesTheSameBytes) {
+    for (Files::Durability durability : kDurabilities) {
+        SCOPED_TRACE(durability == Files::Durability::Durable ? "durable" : "replaced");
+        TempDir dir;
+        std::string path = dir.File("data.bin");
+        std::string bytes("a\0b\xff\n", 5);
+        ASSERT_TRUE(Files::WriteAtomic(path, bytes, durability).ok());
+        auto read = Files::ReadAll(path);
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(read.value(), bytes);
+
+        ASSERT_TRUE(Files::WriteAtomic(path, "", durability).ok());  // replacing with nothing
+        EXPECT_EQ(Files::ReadAll(path).value(), "");
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"data.bin"}) << "a temporary file was left behind";
+    }
 }
 
 TEST(FilesTest, ReplacedFileKeepsItsAccessMode) {
@@ -44,28 +50,31 @@ TEST(FilesTest, ReplacedFileKeepsItsAccessMode) {
 }
 
 TEST(FilesTest, FailedWriteLeavesOldFileAndNoTemporary) {
-    TempDir dir;
-    std::string path = dir.File("save.txt");
-    Put(path, "old content");
+    for (Files::Durability durability : kDurabilities) {
+        SCOPED_TRACE(durability == Files::Durability::Durable ? "durable" : "replaced");
+        TempDir dir;
+        std::string path = dir.File("save.txt");
+        Put(path, "old content");
 
-    // A real write failure: the file-size limit stops the write part way, as a full disk would.
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &previous);
-    struct rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit small = old;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    auto status = Files::WriteAtomic(path, std::string(100000, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
+        // A real write failure: the file-size limit stops the write part way, as a full disk would.
+        struct sigaction ignore {
+        }, previous{};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &previous);
+        struct rlimit old {};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit small = old;
+        small.rlim_cur = 1000;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        auto status = Files::WriteAtomic(path, std::string(100000, 'x'), durability);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        ::sigaction(SIGXFSZ, &previous, nullptr);
 
-    EXPECT_FALSE(status.ok());
-    EXPECT_NE(status.error().find(path), std::string::npos) << status.error();
-    EXPECT_EQ(Files::ReadAll(path).value(), "old content");
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"save.txt"});
+        EXPECT_FALSE(status.ok());
+        EXPECT_NE(status.error().find(path), std::string::npos) << status.error();
+        EXPECT_EQ(Files::ReadAll(path).value(), "old content");
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"save.txt"});
+    }
 }
 
 TEST(FilesTest, WritesThatCannotHappenReportErrorsAndChangeNothing) {
