@@ -1,6 +1,7 @@
 #include "engine/core/Resources.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -109,10 +110,8 @@ std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file
         return std::nullopt;
     }
     // One read at the size the file has now; a file that grew since is read on to its end.
-    std::string bytes(static_cast<std::size_t>(std::filesystem::file_size(file, ec)), '\0');
-    if (ec) {
-        bytes.clear();
-    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    std::string bytes(ec ? 0 : static_cast<std::size_t>(size), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (in.good()) {

@@ -1,10 +1,12 @@
 #include "game/level/Map.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
-#include <future>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -44,30 +46,105 @@ std::string FileName() {
 
 using Levels = engine::Result<std::vector<ObjectMap>>;
 
-// The levels a worker read and parsed ahead of LoadMap, and the file they came from; empty
-// when the worker could not read the file.
-struct Prefetched {
-    std::filesystem::path file;
-    std::future<std::optional<Levels>> levels;
+// One read-ahead of the level file: its file read and its lines parsed on a worker. Whoever comes
+// first does the work: the worker once it runs, else LoadMap itself, so that a load never waits
+// for a thread the system has not got round to running yet (a busy machine).
+class ReadAhead {
+public:
+    ReadAhead() = default;
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead() { Join(); }
+
+    // Game thread only, as Start and Take.
+    bool active() const { return active_; }
+
+    void Start(std::filesystem::path file) {
+        Join();  // the worker of an earlier read-ahead whose work was taken from it
+        file_ = std::move(file);
+        claimed_ = false;
+        finished_ = false;
+        levels_.reset();
+        try {
+            worker_ = std::thread([this] { Work(); });
+            active_ = true;
+        } catch (const std::system_error&) {
+            // No thread to spare: LoadMap reads the file itself.
+        }
+    }
+
+    // The levels of `file` when the worker read that file, waiting for it while it is at them;
+    // nothing when it had not begun (the caller reads the file), could not read it or read another
+    // file. Taken once.
+    std::optional<Levels> Take(const std::optional<std::filesystem::path>& file) {
+        if (!active_) {
+            return std::nullopt;
+        }
+        active_ = false;
+        std::unique_lock lock(mutex_);
+        if (!claimed_) {
+            claimed_ = true;
+            return std::nullopt;
+        }
+        done_.wait(lock, [this] { return finished_; });
+        if (!file || *file != file_) {
+            return std::nullopt;
+        }
+        return std::move(levels_);
+    }
+
+    // Until the worker has read and parsed the file; at once when no read-ahead is under way.
+    // While one is, only the worker can claim the work, so it will finish.
+    void Wait() {
+        if (!active_) {
+            return;
+        }
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return finished_; });
+    }
+
+private:
+    void Work() {
+        {
+            std::lock_guard lock(mutex_);
+            if (claimed_) {
+                return;
+            }
+            claimed_ = true;
+        }
+        std::optional<Levels> levels;
+        // A file that cannot be read is left to LoadMap, which reads it again and logs why.
+        if (std::optional<std::string> text = engine::Resources::ReadText(file_)) {
+            levels = Map::ParseLevels(*text);
+        }
+        {
+            std::lock_guard lock(mutex_);
+            levels_ = std::move(levels);
+            finished_ = true;
+        }
+        done_.notify_all();
+    }
+
+    void Join() {
+        if (worker_.joinable()) {
+            worker_.join();
+        }
+    }
+
+    bool active_ = false;
+    // Set by Start before the worker begins; read by both sides after.
+    std::filesystem::path file_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool claimed_ = false;
+    bool finished_ = false;
+    std::optional<Levels> levels_;
+    std::thread worker_;
 };
 
-Prefetched& Pending() {
-    static Prefetched pending;
+ReadAhead& Pending() {
+    static ReadAhead pending;
     return pending;
-}
-
-// The prefetched levels of `file`, waiting for the worker when it is still at them; nothing when
-// none were made or they are of another file. Taken once: the next LoadMap reads the file again.
-std::optional<Levels> TakePrefetched(const std::optional<std::filesystem::path>& file) {
-    Prefetched& pending = Pending();
-    if (!pending.levels.valid()) {
-        return std::nullopt;
-    }
-    std::optional<Levels> levels = pending.levels.get();
-    if (!file || pending.file != *file) {
-        return std::nullopt;
-    }
-    return levels;
 }
 
 // Replaces the levels with `levels`, logging each line left out; one error and no change when
@@ -122,7 +199,7 @@ engine::Status Map::LoadMapFromText(std::string_view text) {
 
 engine::Status Map::LoadMap() {
     const std::optional<std::filesystem::path> file = engine::Resources::FilePath(fileMapPath, ".txt");
-    std::optional<Levels> prefetched = TakePrefetched(file);
+    std::optional<Levels> prefetched = Pending().Take(file);
     std::error_code error;
     if (!file || !std::filesystem::is_regular_file(*file, error)) {
         std::string message = FileName() + " is missing" +
@@ -143,26 +220,17 @@ engine::Status Map::LoadMap() {
 }
 
 void Map::Prefetch() {
-    Prefetched& pending = Pending();
-    if (pending.levels.valid()) {
+    ReadAhead& pending = Pending();
+    if (pending.active()) {
         return;
     }
-    std::optional<std::filesystem::path> file = engine::Resources::FilePath(fileMapPath, ".txt");
-    if (!file) {
-        return;  // LoadMap names the unusable path
-    }
-    try {
-        pending.levels = std::async(std::launch::async, [file = *file]() -> std::optional<Levels> {
-            std::optional<std::string> text = engine::Resources::ReadText(file);
-            if (!text) {
-                return std::nullopt;  // LoadMap reads it again and logs why it cannot
-            }
-            return ParseLevels(*text);
-        });
-        pending.file = *file;
-    } catch (const std::system_error&) {
-        // No thread to spare: LoadMap reads the file itself.
-    }
+    if (std::optional<std::filesystem::path> file = engine::Resources::FilePath(fileMapPath, ".txt")) {
+        pending.Start(std::move(*file));
+    }  // else LoadMap names the unusable path
+}
+
+void Map::WaitForPrefetch() {
+    Pending().Wait();
 }
 
 const ObjectMap* Map::getObjectMap(int level) {

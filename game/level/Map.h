@@ -27,9 +27,13 @@ public:
     // Starts reading and parsing the level file at fileMapPath on a worker thread, so that the
     // next LoadMap finds its levels ready instead of reading the file then: it installs them and
     // logs their faults itself, as it would have. A LoadMap of another file (a different path or
-    // resource root), or one after the worker could not read the file, reads the file as before.
-    // Nothing happens while an earlier prefetch has not been taken.
+    // resource root), one after the worker could not read the file, and one that comes before
+    // the worker has begun read the file as before. Nothing happens while an earlier prefetch
+    // has not been taken.
     static void Prefetch();
+    // Waits until the worker of a prefetch not yet taken has read and parsed the file, for a
+    // caller that must know which file state the next LoadMap installs.
+    static void WaitForPrefetch();
 
     // The same from a text already in hand.
     static engine::Status LoadMapFromText(std::string_view text);

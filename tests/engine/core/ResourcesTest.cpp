@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -143,6 +147,39 @@ TEST_F(ResourcesTest, BrokenTemplatesGiveAnErrorValueAndOneLog) {
         EXPECT_EQ(Object::Instantiate(c.path), nullptr);
     }
     EXPECT_TRUE(Scene::RootObjects().empty());
+}
+
+// Files come back byte for byte, whatever their size; ReadText drops a leading byte-order mark only.
+TEST_F(ResourcesTest, ReadFileAndReadTextGiveTheFilesBytes) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("resources-read-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string everyByte;
+    for (int i = 0; i < 100000; ++i) {
+        everyByte.push_back(static_cast<char>(i * 7 % 256));
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"every byte, past a stream buffer", everyByte, everyByte},
+        {"a byte-order mark", "\xEF\xBB\xBFline\n", "line\n"},
+        {"a mark alone", "\xEF\xBB\xBF", ""},
+        {"a mark not at the start", "a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = dir / "file.bin";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_EQ(Resources::ReadFile(file), c.bytes) << c.name;
+        EXPECT_EQ(Resources::ReadText(file), c.text) << c.name;
+    }
+    std::string error;
+    EXPECT_FALSE(Resources::ReadFile(dir, &error).has_value());
+    EXPECT_NE(error.find("file not found"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ResourcesTest, LoaderRegistryCachesAndReportsFailures) {

@@ -312,6 +312,8 @@ TEST_F(MapResourceTest, PrefetchedFileLoadsAndLogsAsLoadMapAlone) {
         WriteLevelFile(c.text);
         LogCapture log;
         Map::Prefetch();
+        Map::WaitForPrefetch();
+        EXPECT_TRUE(Errors(log).empty()) << c.name << ": the worker logs nothing";
         EXPECT_EQ(Map::LoadMap().ok(), c.ok) << c.name;
         EXPECT_EQ(FirstCodes(), c.firstCodes) << c.name;
         const std::vector<std::string> errors = Errors(log);
@@ -322,7 +324,8 @@ TEST_F(MapResourceTest, PrefetchedFileLoadsAndLogsAsLoadMapAlone) {
     }
 }
 
-// What changes between the prefetch and the load wins: the load goes by the file it finds.
+// The load goes by the file it finds: another file or none at all wins over what the worker
+// read; the same file is taken as the worker read it.
 TEST_F(MapResourceTest, LoadMapAfterAChangeGoesByTheFileItFinds) {
     const std::filesystem::path other = root_ / "other";
     std::filesystem::create_directories(other / "Data");
@@ -335,6 +338,7 @@ TEST_F(MapResourceTest, LoadMapAfterAChangeGoesByTheFileItFinds) {
     };
     const Case cases[] = {
         {"nothing", [] {}, true, {1}},
+        {"the same file written again", [this] { WriteLevelFile(kRed); }, true, {1}},
         {"another root", [&other] { engine::Resources::SetRoot(other); }, true, {2}},
         {"another path", [] { Map::fileMapPath = "other/Data/LevelConfig"; }, true, {2}},
         {"the file removed", [this] { std::filesystem::remove(root_ / "Data" / "LevelConfig.txt"); }, false, {}},
@@ -345,6 +349,7 @@ TEST_F(MapResourceTest, LoadMapAfterAChangeGoesByTheFileItFinds) {
         engine::Resources::ClearCache();
         WriteLevelFile(kYellow);
         Map::Prefetch();
+        Map::WaitForPrefetch();
         c.change();
         EXPECT_EQ(Map::LoadMap().ok(), c.ok) << c.name;
         Map::fileMapPath = "Data/LevelConfig";
@@ -352,10 +357,25 @@ TEST_F(MapResourceTest, LoadMapAfterAChangeGoesByTheFileItFinds) {
     }
 }
 
+// A load straight after the prefetch finds the worker not yet begun, at work or done, and
+// installs the file each time.
+TEST_F(MapResourceTest, ALoadRightAfterThePrefetchInstallsTheFile) {
+    for (int round = 0; round < 200; ++round) {
+        const bool red = round % 2 == 1;
+        Map::listObjectMap.clear();
+        engine::Resources::ClearCache();
+        WriteLevelFile(red ? kRed : kYellow);
+        Map::Prefetch();
+        ASSERT_TRUE(Map::LoadMap().ok()) << round;
+        ASSERT_THAT(FirstCodes(), ElementsAre(red ? 2 : 1)) << round;
+    }
+}
+
 // A prefetch serves one load; the next one reads the file as it is then.
 TEST_F(MapResourceTest, APrefetchServesOneLoad) {
     WriteLevelFile(kYellow);
     Map::Prefetch();
+    Map::WaitForPrefetch();
     ASSERT_TRUE(Map::LoadMap().ok());
     EXPECT_THAT(FirstCodes(), ElementsAre(1));
     WriteLevelFile(kRed);
