@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -891,20 +892,26 @@ int RowsUnder(const std::vector<Vertex>& vertices, int height) {
     return static_cast<int>(std::ceil(bottom * static_cast<float>(height)));
 }
 
-// A texture coordinate `v` of a texture `full` rows tall, for a texture of its top `held` rows.
-// SDL finds a texel row as v times the texture's height in float (the software renderer cuts
-// it to a whole row, the rectangle copies round it), so the coordinate is the smallest float
-// whose product with `held` reaches the product of `v` with `full`: that is the same product
-// where one gives it, so both textures sample the same rows.
-float OverHeldRows(float v, int full, int held) {
-    const float at = v * static_cast<float>(full);
-    const float rows = static_cast<float>(held);
-    float w = at / rows;
-    while (w * rows < at) {
-        w = std::nextafter(w, 2.0f);
+// A texture coordinate `v` along a side of `full` texels, for SDL's texture of `held` texels
+// along it (fewer where it holds only its top rows, see Upload). SDL finds a texel as the
+// coordinate times the texture's size, in float, and the software renderer cuts that to a whole
+// texel: a sprite's edge at 2/820 comes to 1.9999 and would start a texel early, and where that
+// happens would depend on where the sprite lies in its atlas. So a coordinate within a hair of a
+// texel's edge is taken as that edge, and the one given is the smallest float whose product with
+// `held` reaches the texel position: that very position wherever a float gives it.
+float TexelCoordinate(float v, int full, int held) {
+    float at = v * static_cast<float>(full);
+    const float edge = std::round(at);
+    if (std::abs(at - edge) < 1.0f / 256.0f) {
+        at = edge;
     }
-    while (w > 0.0f && std::nextafter(w, -1.0f) * rows >= at) {
-        w = std::nextafter(w, -1.0f);
+    const float size = static_cast<float>(held);
+    float w = at / size;
+    while (w * size < at) {
+        w = std::nextafter(w, std::numeric_limits<float>::max());
+    }
+    while (std::nextafter(w, std::numeric_limits<float>::lowest()) * size >= at) {
+        w = std::nextafter(w, std::numeric_limits<float>::lowest());
     }
     return w;
 }
@@ -1011,17 +1018,18 @@ void Renderer::DrawMesh(const Texture* texture, const std::vector<Vertex>& verti
         SDL_SetTextureAlphaMod(t, 255);
     }
     // A texture that holds only its top rows (see Upload) takes v over the rows it holds.
-    int held = 0;
+    int heldRows = 0;
     if (t != nullptr) {
-        SDL_QueryTexture(t, nullptr, nullptr, nullptr, &held);
+        SDL_QueryTexture(t, nullptr, nullptr, nullptr, &heldRows);
     }
-    const bool shorter = t != nullptr && held != texture->height();
     std::vector<SDL_Vertex> v(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         v[i].position = SDL_FPoint{vertices[i].position.x, vertices[i].position.y};
         v[i].color = ToSdl(vertices[i].color);
-        const float tv = shorter ? OverHeldRows(vertices[i].uv.y, texture->height(), held) : vertices[i].uv.y;
-        v[i].tex_coord = SDL_FPoint{vertices[i].uv.x, tv};
+        v[i].tex_coord = t == nullptr
+                             ? SDL_FPoint{vertices[i].uv.x, vertices[i].uv.y}
+                             : SDL_FPoint{TexelCoordinate(vertices[i].uv.x, texture->width(), texture->width()),
+                                          TexelCoordinate(vertices[i].uv.y, texture->height(), heldRows)};
     }
     // Indices that point past the vertices would read out of bounds; such a mesh is refused.
     const int n = static_cast<int>(vertices.size());

@@ -2,7 +2,10 @@
 // corner and an end cap, plus the cell frame. Every pipe piece uses one cross-section profile
 // that depends only on the distance from the pipe's centre line, so pieces meet seamlessly at
 // cell edges whatever their rotation.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "tools/assetgen/Outputs.h"
 
@@ -118,15 +121,28 @@ Canvas Frame() {
     return c;
 }
 
+// The endpoint markers the home screen shows (assets/Prefabs/UI/UIHome.json).
+constexpr const char* kHomeMarkers[] = {"yellow", "red", "blue", "green", "purple"};
+
+bool IsHomeMarker(const char* word) {
+    return std::any_of(std::begin(kHomeMarkers), std::end(kHomeMarkers),
+                       [&](const char* w) { return std::string_view(w) == word; });
+}
+
 }  // namespace
 
 bool BuildPipeAtlas(Outputs& out, std::string& error) {
-    AtlasBuilder atlas(8 * (kCell + 4));
-    // The renderer decodes an atlas only as far down as it draws: the endpoint markers the home
-    // screen shows (the first colours) fill the top row, then the cell frame every board draws,
-    // then each colour's pieces in the order levels take up colours.
-    for (const auto& rc : kColours) {
-        atlas.Add(std::string(rc.word) + "_init", Marker(Hex(rc.rgb)));
+    // The renderer decodes an atlas only as far down as it draws, each row across the whole
+    // width: the home screen's five markers make the top row of an atlas five sprites wide,
+    // then come the other markers, the cell frame every board draws, and each colour's pieces
+    // in the order levels take up colours.
+    AtlasBuilder atlas(static_cast<int>(std::size(kHomeMarkers)) * (kCell + 4));
+    for (bool home : {true, false}) {
+        for (const auto& rc : kColours) {
+            if (IsHomeMarker(rc.word) == home) {
+                atlas.Add(std::string(rc.word) + "_init", Marker(Hex(rc.rgb)));
+            }
+        }
     }
     atlas.Add("kuang", Frame());
     for (const auto& rc : kColours) {

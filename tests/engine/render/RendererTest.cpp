@@ -541,6 +541,39 @@ TEST(RendererAtlasTest, PartlyDecodedAtlasesDrawInAWindowAsWholeOnes) {
     }
 }
 
+// A sprite drawn turned half round as triangles (each half on its own, as a mesh that is no
+// rectangle draws) samples the same texels wherever it lies in its atlas: texture coordinates
+// that come a hair short of a texel's edge in float (x / 200 * 200 below x for some x) are
+// taken as the edge.
+TEST(RendererAtlasTest, ASpriteTurnedHalfRoundDrawsTheSameWhereverItLiesInItsAtlas) {
+    constexpr int kW = 200;
+    constexpr int kH = 16;
+    const auto noise = rendertest::Noise(kW, kH);
+    auto atlas = Texture::Create(kW, kH, noise, "strip").value();
+    auto draw = [](const Sprite& s) {
+        auto r = rendertest::Offscreen(32, 32);
+        r->BeginFrame(Color::black());
+        const engine::UVRect uv = s.OuterUV();
+        const std::vector<engine::Vertex> v = {{{8, 8}, Color::white(), {uv.xMax, 1 - uv.yMin}},
+                                               {{20, 8}, Color::white(), {uv.xMin, 1 - uv.yMin}},
+                                               {{20, 20}, Color::white(), {uv.xMin, 1 - uv.yMax}},
+                                               {{8, 20}, Color::white(), {uv.xMax, 1 - uv.yMax}}};
+        r->DrawMesh(s.texture().get(), v, {0, 1, 2});
+        r->DrawMesh(s.texture().get(), v, {2, 3, 0});
+        return Frame(*r);
+    };
+    // Edges at 53, 105 and 93 + 12 come short in float; 20 and 32 do not.
+    for (int x : {20, 53, 93, 105}) {
+        SCOPED_TRACE("sprite at x " + std::to_string(x));
+        std::vector<std::uint8_t> own;
+        for (int y = 2; y < 14; ++y) {
+            own.insert(own.end(), noise.begin() + (y * kW + x) * 4, noise.begin() + (y * kW + x + 12) * 4);
+        }
+        auto alone = Texture::Create(12, 12, own, "alone").value();
+        EXPECT_EQ(draw(Sprite("in atlas", atlas, {x, 2, 12, 12})), draw(Sprite("alone", alone, {0, 0, 12, 12})));
+    }
+}
+
 // An atlas whose pixels were read before its first draw (a hit test, say) frees them at that
 // draw, though the draw reaches only its top, and draws as a whole decode does, lower down too.
 TEST(RendererAtlasTest, AnAtlasReadBeforeItsFirstDrawFreesItsPixelsThere) {
