@@ -5,12 +5,13 @@
 #include <climits>
 #include <memory>
 
+#include "engine/base/CryptoLibrary.h"
 #include "engine/base/SharedLibrary.h"
 
 namespace engine {
 namespace {
 
-struct CryptoLibrary {
+struct CipherFunctions {
     decltype(&EVP_CIPHER_CTX_new) ctx_new = nullptr;
     decltype(&EVP_CIPHER_CTX_free) ctx_free = nullptr;
     decltype(&EVP_aes_128_cbc) aes_128_cbc = nullptr;
@@ -20,25 +21,31 @@ struct CryptoLibrary {
 };
 
 // Opened once; the error names the file or the functions it lacks.
-const Result<CryptoLibrary>& LoadCrypto() {
-    static const Result<CryptoLibrary> loaded = SharedLibrary::OpenTable<CryptoLibrary>(
-        ENGINE_CRYPTO_LIBRARY, [](const SharedLibrary& lib, CryptoLibrary& crypto, std::string& missing) {
-            lib.Bind(crypto.ctx_new, "EVP_CIPHER_CTX_new", missing);
-            lib.Bind(crypto.ctx_free, "EVP_CIPHER_CTX_free", missing);
-            lib.Bind(crypto.aes_128_cbc, "EVP_aes_128_cbc", missing);
-            lib.Bind(crypto.init, "EVP_CipherInit_ex", missing);
-            lib.Bind(crypto.update, "EVP_CipherUpdate", missing);
-            lib.Bind(crypto.final, "EVP_CipherFinal_ex", missing);
-        });
+const Result<CipherFunctions>& LoadCrypto() {
+    static const Result<CipherFunctions> loaded = []() -> Result<CipherFunctions> {
+        const Result<SharedLibrary>& library = CryptoLibrary::Open();
+        if (!library) {
+            return Result<CipherFunctions>::Failure(library.error());
+        }
+        return library.value().BindTable<CipherFunctions>(
+            [](const SharedLibrary& lib, CipherFunctions& crypto, std::string& missing) {
+                lib.Bind(crypto.ctx_new, "EVP_CIPHER_CTX_new", missing);
+                lib.Bind(crypto.ctx_free, "EVP_CIPHER_CTX_free", missing);
+                lib.Bind(crypto.aes_128_cbc, "EVP_aes_128_cbc", missing);
+                lib.Bind(crypto.init, "EVP_CipherInit_ex", missing);
+                lib.Bind(crypto.update, "EVP_CipherUpdate", missing);
+                lib.Bind(crypto.final, "EVP_CipherFinal_ex", missing);
+            });
+    }();
     return loaded;
 }
 
 Result<std::string> Run(std::string_view input, std::string_view key, std::string_view iv, bool encrypt) {
-    const Result<CryptoLibrary>& loaded = LoadCrypto();
+    const Result<CipherFunctions>& loaded = LoadCrypto();
     if (!loaded) {
         return Result<std::string>::Failure("the AES cipher cannot be set up: " + loaded.error());
     }
-    const CryptoLibrary& crypto = loaded.value();
+    const CipherFunctions& crypto = loaded.value();
     if (key.size() != 16 || iv.size() != 16) {
         return Result<std::string>::Failure("the AES cipher needs a 16-byte key and IV");
     }

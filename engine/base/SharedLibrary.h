@@ -37,11 +37,17 @@ public:
         if (!library) {
             return Result<Table>::Failure(library.error());
         }
+        return library.value().template BindTable<Table>(bindAll);
+    }
+
+    // The same for a library already open.
+    template <class Table, class BindAll>
+    Result<Table> BindTable(BindAll bindAll) const {
         Table table;
         std::string missing;
-        bindAll(library.value(), table, missing);
+        bindAll(*this, table, missing);
         if (!missing.empty()) {
-            return Result<Table>::Failure(fileName + " lacks " + missing);
+            return Result<Table>::Failure(fileName_ + " lacks " + missing);
         }
         return table;
     }

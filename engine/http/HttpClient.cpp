@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/base/CryptoLibrary.h"
 #include "engine/base/SharedLibrary.h"
 #include "engine/core/FrameLoop.h"
 
@@ -37,6 +38,9 @@ namespace http_detail {
 
 const Result<CurlLibrary>& LoadCurl() {
     static const Result<CurlLibrary> loaded = []() -> Result<CurlLibrary> {
+        // Started first by us, without its exit handler (see CryptoLibrary.h): libcurl's TLS
+        // brings it along. A libcurl built on another TLS library does without it.
+        CryptoLibrary::Open();
         Result<SharedLibrary> library = SharedLibrary::Open(ENGINE_CURL_LIBRARY);
         if (!library) {
             return Result<CurlLibrary>::Failure(library.error());
@@ -86,8 +90,8 @@ void LoadLibrarySoon() {
     if (state.loader.joinable() || LibraryReady()) {
         return;
     }
-    // Joined before the process's later exit handlers (the crypto library's cleanup among them)
-    // can pull anything from under a load still running.
+    // Joined before the process's later exit handlers can pull anything from under a load still
+    // running (the crypto library, which the load starts, has none: CryptoLibrary.h).
     static const bool joinAtExit = std::atexit([] {
         if (State().loader.joinable()) {
             State().loader.join();

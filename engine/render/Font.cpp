@@ -54,23 +54,57 @@ TTF_Font* OpenFace(const std::string& file, int size, std::string& error) {
 }  // namespace
 
 struct Font::Impl {
-    std::vector<TTF_Font*> faces;  // main face first, then fallbacks
+    // A face is opened when first asked for: a fallback only when a code point lacks in every face
+    // before it. The CJK collection and the Thai faces are large, and most texts never reach them.
+    struct Face {
+        std::string file;
+        TTF_Font* font = nullptr;
+        bool tried = false;  // opened, or failed once (with its one warning)
+    };
+    int size = 0;
+    mutable std::vector<Face> faces;  // main face first, then fallbacks
 
     ~Impl() {
-        for (TTF_Font* f : faces) {
-            TTF_CloseFont(f);
-            TTF_Quit();
+        for (Face& face : faces) {
+            if (face.font != nullptr) {
+                TTF_CloseFont(face.font);
+                TTF_Quit();
+            }
         }
     }
 
-    // Index of the face that draws the code point.
-    std::size_t FaceFor(char32_t cp) const {
-        for (std::size_t i = 0; i < faces.size(); ++i) {
-            if (TTF_GlyphIsProvided32(faces[i], static_cast<Uint32>(cp)) != 0) {
-                return i;
+    TTF_Font* Main() const { return faces[0].font; }
+
+    // The face, opened now if it has not been tried; null when it cannot be opened.
+    TTF_Font* Get(std::size_t i) const {
+        Face& face = faces[i];
+        if (!face.tried) {
+            face.tried = true;
+            std::string error;
+            face.font = OpenFace(face.file, size, error);
+            if (face.font == nullptr) {
+                // A missing fallback only costs the glyphs it would have drawn.
+                Log::Warning("font fallback skipped: " + error);
             }
         }
-        return 0;
+        return face.font;
+    }
+
+    // Index of the first face that has the code point; none has it: -1.
+    int Provider(char32_t cp) const {
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            TTF_Font* f = Get(i);
+            if (f != nullptr && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    // Index of the face that draws the code point (the main face for one none has).
+    std::size_t FaceFor(char32_t cp) const {
+        const int i = Provider(cp);
+        return i < 0 ? 0 : static_cast<std::size_t>(i);
     }
 };
 
@@ -85,23 +119,17 @@ Result<std::shared_ptr<Font>> Font::Load(const std::string& file, int pixelSize,
         return R::Failure("font '" + file + "': size " + std::to_string(pixelSize) + " is out of range");
     }
     auto impl = std::make_unique<Impl>();
+    impl->size = pixelSize;
     std::string error;
     TTF_Font* main = OpenFace(file, pixelSize, error);
     if (main == nullptr) {
         return R::Failure(error);
     }
-    impl->faces.push_back(main);
+    impl->faces.push_back({file, main, true});
     for (const auto& fb : fallbackFiles) {
-        if (fb.empty()) {
-            continue;
+        if (!fb.empty()) {
+            impl->faces.push_back({fb, nullptr, false});
         }
-        TTF_Font* f = OpenFace(fb, pixelSize, error);
-        if (f == nullptr) {
-            // A missing fallback only costs the glyphs it would have drawn.
-            Log::Warning("font fallback skipped: " + error);
-            continue;
-        }
-        impl->faces.push_back(f);
     }
     return std::shared_ptr<Font>(new Font(std::move(impl), pixelSize));
 }
@@ -138,27 +166,22 @@ std::shared_ptr<const Font> Font::Default(int pixelSize, bool bold) {
 }
 
 int Font::lineHeight() const {
-    return TTF_FontLineSkip(impl_->faces[0]);
+    return TTF_FontLineSkip(impl_->Main());
 }
 int Font::ascent() const {
-    return TTF_FontAscent(impl_->faces[0]);
+    return TTF_FontAscent(impl_->Main());
 }
 int Font::descent() const {
-    return TTF_FontDescent(impl_->faces[0]);
+    return TTF_FontDescent(impl_->Main());
 }
 
 bool Font::HasGlyph(char32_t codePoint) const {
-    for (TTF_Font* f : impl_->faces) {
-        if (TTF_GlyphIsProvided32(f, static_cast<Uint32>(codePoint)) != 0) {
-            return true;
-        }
-    }
-    return false;
+    return impl_->Provider(codePoint) >= 0;
 }
 
 Font::GlyphMetrics Font::GetGlyphMetrics(char32_t codePoint) const {
     GlyphMetrics m;
-    TTF_Font* face = impl_->faces[impl_->FaceFor(codePoint)];
+    TTF_Font* face = impl_->Get(impl_->FaceFor(codePoint));
     if (TTF_GlyphMetrics32(face, static_cast<Uint32>(codePoint), &m.minX, &m.maxX, &m.minY, &m.maxY,
                            &m.advance) != 0) {
         return {};
@@ -216,11 +239,11 @@ Font::RenderedText Font::RenderWhite(std::string_view utf8) const {
     std::vector<Piece> pieces;
     const int mainAscent = ascent();
     int top = 0;
-    int bottom = TTF_FontHeight(impl_->faces[0]);
+    int bottom = TTF_FontHeight(impl_->Main());
     int left = 0;
     int right = pen;
     for (const Run& run : runs) {
-        TTF_Font* face = impl_->faces[run.face];
+        TTF_Font* face = impl_->Get(run.face);
         SDL_Surface* s = TTF_RenderUTF8_Blended(face, run.text.c_str(), SDL_Color{255, 255, 255, 255});
         if (s == nullptr) {
             continue;  // a run of zero-width glyphs renders nothing

@@ -15,7 +15,8 @@ namespace engine {
 // A TrueType font at one pixel size, with fallback fonts that draw the code points it lacks
 // (the game's texts include Chinese, Japanese, Korean and Thai). Each code point is taken from the
 // first font that has it, the main font first; a code point none has is drawn and measured by the
-// main font. Kerning is off, so a text's width is exactly the sum of its glyph advances; combining
+// main font. A fallback file is opened the first time a code point lacks in the fonts before it;
+// one that cannot be opened is then skipped, with one warning, and costs only its glyphs. Kerning is off, so a text's width is exactly the sum of its glyph advances; combining
 // marks (Vietnamese tones, Thai vowels and tones) advance by nothing and draw over the letter
 // before them, reaching left of their own pen position.
 // Use on the game thread only.

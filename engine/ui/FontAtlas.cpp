@@ -37,13 +37,18 @@ bool FontAtlas::Place(int w, int h, int& x, int& y) {
     if (w + 2 > width_) {
         return false;
     }
-    if (shelfX_ + w + 1 > width_) {
-        shelfY_ += shelfH_ + 1;
+    // A glyph that fits neither the shelf nor a new one leaves the shelves as they were: the
+    // shelf it could not start goes on to the right once the texture grows wider, rather than
+    // being given up with the room beside it.
+    const bool newShelf = shelfX_ + w + 1 > width_;
+    const int top = newShelf ? shelfY_ + shelfH_ + 1 : shelfY_;
+    if (top + h + 1 > height_) {
+        return false;
+    }
+    if (newShelf) {
+        shelfY_ = top;
         shelfX_ = 1;
         shelfH_ = 0;
-    }
-    if (shelfY_ + h + 1 > height_) {
-        return false;
     }
     x = shelfX_;
     y = shelfY_;
@@ -62,13 +67,8 @@ void FontAtlas::Grow() {
     auto grown = Texture::Filled(newWidth, newHeight, Color32{}, "font-atlas");
     grown->CopyIn(0, 0, width_, height_, texture_->pixels().data());
     texture_ = std::move(grown);
-    if (!wider) {
-        // Shelves continue below the old content, using the full width.
-        shelfY_ += shelfH_ + 1;
-        shelfX_ = 1;
-        shelfH_ = 0;
-    }
-    // Wider: the current shelf goes on into the new room at its right.
+    // The current shelf stays the current one: wider, it goes on into the new room at its right;
+    // taller, the next shelf starts below it, with the full width, when the glyph needs one.
     width_ = newWidth;
     height_ = newHeight;
     ++version_;

@@ -170,6 +170,7 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
     Color32 color = ToColor32(s.color);  // of empty quads
     float invW = 1.0f / static_cast<float>(atlas.width());
     float invH = 1.0f / static_cast<float>(atlas.height());
+    const std::uint64_t uvVersion = atlas.version();
     auto emptyQuad = [&](float x, float y) {
         for (int k = 0; k < 4; ++k) {
             verts_.push_back(UIVertex{{x, y, 0.0f}, color, {}});
@@ -246,6 +247,12 @@ bool TextGenerator::Populate(std::string_view utf8, const TextGenerationSettings
             }
             i = clusterEnd - 1;
         }
+    }
+    if (atlas.version() != uvVersion) {
+        // A letter with its marks, first met above, grew the atlas: the coordinates made before
+        // belong to the smaller texture. Every cluster is in place now, so the second pass keeps
+        // the atlas as it is.
+        return Populate(utf8, s, visibleOnly);
     }
     texture_ = atlas.texture();
     atlasVersion_ = atlas.version();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 #include "engine/render/Font.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -75,6 +76,57 @@ TEST(FontTest, ChineseTextComesFromTheFallbackFont) {
         }
     }
     EXPECT_GT(covered, 20);
+}
+
+// A fallback face opens with the first code point the faces before it lack: a text of the main
+// face alone opens none, and a glyph from a face opened late is drawn as from one opened first. A
+// fallback file that is missing costs its glyphs only: one warning, when it is first needed, and
+// the faces after it still draw theirs.
+TEST(FontTest, FallbackFacesOpenWhenFirstNeededAndAMissingOneCostsOnlyItsGlyphs) {
+    const std::vector<std::string> fallbacks = Font::FallbackFontFiles();
+    if (fallbacks.size() < 2) {
+        GTEST_SKIP() << "the CJK and Thai fallback fonts are not both installed";
+    }
+    std::vector<std::string> warnings;
+    const int hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Warning) {
+            warnings.push_back(text);
+        }
+    });
+    std::vector<std::string> withMissing = {"/nonexistent/fallback.ttf"};
+    withMissing.insert(withMissing.end(), fallbacks.begin(), fallbacks.end());
+    auto late = Font::Load(Font::DefaultFontFile(false), 24, withMissing);
+    auto first = Font::Load(Font::DefaultFontFile(false), 24, fallbacks);
+    ASSERT_TRUE(late.ok()) << late.error();
+    ASSERT_TRUE(first.ok()) << first.error();
+    engine::Log::DeliverPending();
+    EXPECT_TRUE(warnings.empty()) << "no fallback is opened before a glyph needs it";
+
+    // Fallback glyphs first on one font, after a text of the main face on the other.
+    const char* const texts[] = {"网络 ok", "สวัสดี", "Level 12"};
+    EXPECT_TRUE(late.value()->HasGlyph(U'L'));
+    EXPECT_NE(late.value()->RenderWhite("Level 12").texture, nullptr);
+    engine::Log::DeliverPending();
+    EXPECT_TRUE(warnings.empty()) << "a text of the main face needs no fallback";
+    for (const char* text : texts) {
+        const Font::RenderedText want = first.value()->RenderWhite(text);
+        const Font::RenderedText got = late.value()->RenderWhite(text);
+        ASSERT_NE(want.texture, nullptr) << text;
+        ASSERT_NE(got.texture, nullptr) << text;
+        EXPECT_EQ(got.width, want.width) << text;
+        EXPECT_EQ(got.offsetY, want.offsetY) << text;
+        EXPECT_EQ(got.offsetX, want.offsetX) << text;
+        EXPECT_EQ(got.texture->width(), want.texture->width()) << text;
+        EXPECT_EQ(got.texture->pixels(), want.texture->pixels()) << text;
+    }
+    for (char32_t cp : engine::Utf8::Decode("网สz")) {
+        EXPECT_TRUE(late.value()->HasGlyph(cp));
+    }
+    EXPECT_FALSE(late.value()->HasGlyph(U'\U0010FFFD'));  // in none: every face asked, none opened again
+    engine::Log::DeliverPending();
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+    EXPECT_NE(warnings[0].find("/nonexistent/fallback.ttf"), std::string::npos) << warnings[0];
+    engine::Log::RemoveHook(hook);
 }
 
 TEST(TextDrawTest, TextAppearsWhereItIsDrawnInItsColour) {

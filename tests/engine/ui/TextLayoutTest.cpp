@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "UiTestUtil.h"
+#include "engine/base/Utf8.h"
 #include "engine/render/Font.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/TextGenerator.h"
 
 namespace engine::test {
@@ -25,6 +27,52 @@ protected:
         return static_cast<float>(Font::Default(40)->MeasureText(text));
     }
 };
+
+// Letters with marks enter the atlas while the quads are made; when one of them grows the atlas,
+// every quad still maps its own size of pixels of the final texture (quads made before the growth
+// were once normalised to the smaller texture, drawing parts of other glyphs squeezed).
+TEST_F(TextLayoutTest, QuadsMatchTheFinalAtlasWhenAClusterGrowsIt) {
+    FontAtlas::ClearAll();
+    TextGenerationSettings s = Settings({4000, 1000});
+    s.font = Font::Default(150);
+    s.horizontalOverflow = HorizontalWrapMode::Overflow;
+    // Thai letters each with an upper vowel and a tone: 64 clusters, none in the atlas yet, taking
+    // far more room than the 16 code points alone.
+    std::u32string clusters;
+    for (char32_t letter : {U'\u0e01', U'\u0e02', U'\u0e04', U'\u0e07'}) {
+        for (char32_t vowel : {U'\u0e34', U'\u0e35', U'\u0e36', U'\u0e37'}) {
+            for (char32_t tone : {U'\u0e48', U'\u0e49', U'\u0e4a', U'\u0e4b'}) {
+                clusters += {letter, vowel, tone};
+            }
+        }
+    }
+    const std::string text = Utf8::Encode(clusters);
+    FontAtlas& atlas = FontAtlas::For(s.font);
+    for (char32_t cp : Utf8::Decode(text)) {
+        atlas.GetGlyph(cp);  // the code points alone are in: only the clusters are new
+    }
+    TextGenerator gen;
+    const std::uint64_t before = atlas.version();
+    ASSERT_TRUE(gen.Populate(text, s, true));
+    ASSERT_GT(atlas.version(), before) << "the clusters should have grown the atlas";
+    ASSERT_TRUE(gen.texture());
+    const float texW = static_cast<float>(gen.texture()->width());
+    const float texH = static_cast<float>(gen.texture()->height());
+    const auto& v = gen.verts();
+    int textured = 0;
+    for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+        const float quadW = v[i + 2].position.x - v[i].position.x;
+        const float quadH = v[i + 1].position.y - v[i].position.y;
+        if (quadW <= 0) {
+            continue;
+        }
+        ++textured;
+        EXPECT_NEAR((v[i + 2].uv0.x - v[i].uv0.x) * texW, quadW, 0.01f) << "quad " << i / 4;
+        EXPECT_NEAR((v[i + 1].uv0.y - v[i].uv0.y) * texH, quadH, 0.01f) << "quad " << i / 4;
+    }
+    EXPECT_EQ(textured, 64);
+    FontAtlas::ClearAll();
+}
 
 TEST_F(TextLayoutTest, WrapsAtWordsThenCharactersAndBreaksAtLineFeeds) {
     ASSERT_NE(Font::Default(40), nullptr);
