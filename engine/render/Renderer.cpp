@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -84,6 +85,62 @@ int TranslateButton(Uint8 b) {
     }
 }
 
+// x / 255 rounded down, for x up to 255 * 255: the division SDL's blitters make, in 16-bit steps
+// that vectorise eight to a register.
+[[gnu::always_inline]] inline std::uint16_t Div255(std::uint16_t x) {
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(x + 1 + (x >> 8)) >> 8);
+}
+
+[[gnu::always_inline]] inline std::uint16_t Times(std::uint32_t channel, std::uint16_t k) {
+    return Div255(static_cast<std::uint16_t>(static_cast<std::uint16_t>(channel & 0xff) * k));
+}
+
+// One ARGB8888 pixel `sp` tinted by `m` and blended over `dp`, by SDL's integer steps for a
+// modulated, alpha-blended copy: modulate, premultiply by the modulated alpha, then add what
+// shows of the target. A modulation or alpha of 255 changes nothing (x * 255 / 255 == x), so no
+// step is skipped and there is no branch.
+[[gnu::always_inline]] inline std::uint32_t BlendPixel(std::uint32_t sp, std::uint32_t dp, const std::array<std::uint16_t, 4>& m) {
+    const std::uint16_t sa = Times(sp >> 24, m[3]);
+    const std::uint16_t keep = static_cast<std::uint16_t>(255 - sa);
+    const std::uint32_t a = static_cast<std::uint16_t>(sa + Times(dp >> 24, keep));
+    const std::uint32_t r = static_cast<std::uint16_t>(Div255(static_cast<std::uint16_t>(Times(sp >> 16, m[2]) * sa)) +
+                                                       Times(dp >> 16, keep));
+    const std::uint32_t g = static_cast<std::uint16_t>(Div255(static_cast<std::uint16_t>(Times(sp >> 8, m[1]) * sa)) +
+                                                       Times(dp >> 8, keep));
+    const std::uint32_t b =
+        static_cast<std::uint16_t>(Div255(static_cast<std::uint16_t>(Times(sp, m[0]) * sa)) + Times(dp, keep));
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// A row of `w` pixels of `s` tinted by `m` and blended over `d`: runs of 16 pixels, a count the
+// compiler's cheapest vectorising takes whole (it needs to know here that the rows do not
+// overlap), then the rest.
+void BlendRow(const std::uint32_t* __restrict s, std::uint32_t* __restrict d, int w,
+              const std::array<std::uint16_t, 4> m) {
+    constexpr int kRun = 16;
+    int x = 0;
+    for (; x + kRun <= w; x += kRun) {
+        for (int k = 0; k < kRun; ++k) {
+            d[x + k] = BlendPixel(s[x + k], d[x + k], m);
+        }
+    }
+    for (; x < w; ++x) {
+        d[x] = BlendPixel(s[x], d[x], m);
+    }
+}
+
+// `w` x `h` ARGB8888 pixels of `from` tinted by `c` and blended over those of `to` (rows
+// `fromPitch` and `toPitch` bytes apart), giving exactly what SDL's software renderer gives for
+// the same copy, which it makes one channel at a time in a generic loop several times slower.
+void BlendModulated(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toPitch, int w, int h,
+                    SDL_Color c) {
+    const std::array<std::uint16_t, 4> m{c.b, c.g, c.r, c.a};
+    for (int y = 0; y < h; ++y) {
+        BlendRow(reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(fromPitch) * y),
+                 reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(toPitch) * y), w, m);
+    }
+}
+
 }  // namespace
 
 // GPU textures and the offscreen target share this format.
@@ -129,9 +186,18 @@ struct Renderer::Impl {
         int sx = 0, sy = 0, sw = 0, sh = 0, dw = 0, dh = 0;
         auto operator<=>(const ScaledKey&) const = default;
     };
+    // On the offscreen target a copy is kept as plain pixels, which BlendModulated blends; in a
+    // window it is a texture the GPU draws.
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
         std::uint64_t lastUsed = 0;
+        void Free() {
+            if (texture != nullptr) {
+                SDL_DestroyTexture(texture);
+            }
+            SDL_FreeSurface(pixels);
+        }
     };
     std::map<ScaledKey, ScaledCopy> scaled;
     static constexpr std::size_t kMaxScaled = 256;
@@ -143,30 +209,133 @@ struct Renderer::Impl {
         if (drawing == nullptr || dst.w <= 0 || dst.h <= 0) {
             return false;
         }
-        SDL_Texture* from = source;
-        SDL_Rect part = src;
-        if (src.w != dst.w || src.h != dst.h) {
+        // Ours where SDL would take its slow generic blitter: a tinted or faded copy onto the
+        // offscreen target. An untinted one goes to SDL's own fast blitter.
+        const bool blendOwn = surface != nullptr && !(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) &&
+                              BlendsByAlpha(source);
+        const bool scaledCopy = src.w != dst.w || src.h != dst.h;
+        ScaledCopy* kept = nullptr;
+        if (scaledCopy) {
             const ScaledKey key{drawing->id(), drawing->version(), src.x, src.y, src.w, src.h, dst.w, dst.h};
             auto it = scaled.find(key);
             if (it == scaled.end()) {
                 if (scaled.size() >= kMaxScaled) {
                     return false;
                 }
-                SDL_Texture* copy = MakeScaled(source, src, dst.w, dst.h);
-                if (copy == nullptr) {
+                ScaledCopy made{nullptr, nullptr, frame};
+                if (surface != nullptr) {
+                    made.pixels = StretchPixels(source, src, dst.w, dst.h);
+                } else {
+                    made.texture = MakeScaled(source, src, dst.w, dst.h);
+                }
+                if (made.texture == nullptr && made.pixels == nullptr) {
                     return false;
                 }
-                it = scaled.emplace(key, ScaledCopy{copy, frame}).first;
+                it = scaled.emplace(key, made).first;
             }
             it->second.lastUsed = frame;
-            from = it->second.texture;
-            part = SDL_Rect{0, 0, dst.w, dst.h};
+            kept = &it->second;
         }
+        if (blendOwn || (kept != nullptr && kept->pixels != nullptr)) {
+            return BlendOffscreen(source, kept, src, dst, blendOwn ? c : SDL_Color{255, 255, 255, 255});
+        }
+        SDL_Texture* from = kept != nullptr ? kept->texture : source;
+        const SDL_Rect part = kept != nullptr ? SDL_Rect{0, 0, dst.w, dst.h} : src;
         SDL_SetTextureColorMod(from, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(from, c.a);
         SDL_RenderCopy(renderer, from, &part, &dst);
         SDL_SetTextureColorMod(from, 255, 255, 255);
         SDL_SetTextureAlphaMod(from, 255);
+        return true;
+    }
+
+    static bool BlendsByAlpha(SDL_Texture* t) {
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        return SDL_GetTextureBlendMode(t, &mode) == 0 && mode == SDL_BLENDMODE_BLEND;
+    }
+
+    // The whole of `t`'s pixels as a surface that borrows them (a software texture's lock is its
+    // own memory, not a copy); null when it cannot be read. Unlocked by the caller.
+    static SDL_Surface* LockedView(SDL_Texture* t) {
+        int w = 0;
+        int h = 0;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+            return nullptr;
+        }
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, kTextureFormat);
+        if (view == nullptr) {
+            SDL_UnlockTexture(t);
+        }
+        return view;
+    }
+
+    // The part `src` of `source` scaled to w x h into pixels of their own, by the same scaler the
+    // software renderer uses for the texture's scale mode (so the same pixels as MakeScaled).
+    SDL_Surface* StretchPixels(SDL_Texture* source, const SDL_Rect& src, int w, int h) {
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        if (SDL_GetTextureScaleMode(source, &mode) != 0) {
+            return nullptr;
+        }
+        SDL_Surface* view = LockedView(source);
+        if (view == nullptr) {
+            return nullptr;
+        }
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTextureFormat);
+        SDL_Rect part = src;
+        const bool ok = out != nullptr && (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(view, &part, out, nullptr)
+                                                                         : SDL_SoftStretchLinear(view, &part, out, nullptr)) == 0;
+        SDL_FreeSurface(view);
+        SDL_UnlockTexture(source);
+        if (!ok) {
+            SDL_FreeSurface(out);
+            return nullptr;
+        }
+        return out;
+    }
+
+    // Blends the part `src` of `source` (or the whole of the scaled copy `kept`) tinted by `c`
+    // into `dst` on the offscreen target, within the renderer's clip.
+    bool BlendOffscreen(SDL_Texture* source, const ScaledCopy* kept, const SDL_Rect& src, const SDL_Rect& dst,
+                        SDL_Color c) {
+        SDL_RenderFlush(renderer);  // what was queued before lies below
+        SDL_Rect bounds{0, 0, surface->w, surface->h};
+        if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(renderer, &clip);
+            if (SDL_IntersectRect(&bounds, &clip, &bounds) == SDL_FALSE) {
+                return true;
+            }
+        }
+        SDL_Rect shown;
+        if (SDL_IntersectRect(&dst, &bounds, &shown) == SDL_FALSE) {
+            return true;
+        }
+        SDL_Surface* from = kept != nullptr ? kept->pixels : LockedView(source);
+        if (from == nullptr) {
+            return false;
+        }
+        const int fx = (kept != nullptr ? 0 : src.x) + shown.x - dst.x;
+        const int fy = (kept != nullptr ? 0 : src.y) + shown.y - dst.y;
+        if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+            // Untinted: SDL's own fast blitter, the one the renderer would take.
+            SDL_Rect part{fx, fy, shown.w, shown.h};
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+            SDL_LowerBlit(from, &part, surface, &shown);
+        } else {
+            BlendModulated(static_cast<const std::uint8_t*>(from->pixels) +
+                               static_cast<std::ptrdiff_t>(fy) * from->pitch + static_cast<std::ptrdiff_t>(fx) * 4,
+                           from->pitch,
+                           static_cast<std::uint8_t*>(surface->pixels) +
+                               static_cast<std::ptrdiff_t>(shown.y) * surface->pitch +
+                               static_cast<std::ptrdiff_t>(shown.x) * 4,
+                           surface->pitch, shown.w, shown.h, c);
+        }
+        if (kept == nullptr) {
+            SDL_FreeSurface(from);
+            SDL_UnlockTexture(source);
+        }
         return true;
     }
 
@@ -206,7 +375,7 @@ struct Renderer::Impl {
 
     ~Impl() {
         for (auto& [key, copy] : scaled) {
-            SDL_DestroyTexture(copy.texture);
+            copy.Free();
         }
         for (auto& [id, t] : textures) {
             SDL_DestroyTexture(t.texture);
@@ -403,7 +572,7 @@ struct Renderer::Impl {
         // Scaled copies and texts not drawn for a while are dropped; those drawn every frame stay.
         for (auto it = scaled.begin(); it != scaled.end();) {
             if (frame - it->second.lastUsed > 120) {
-                SDL_DestroyTexture(it->second.texture);
+                it->second.Free();
                 it = scaled.erase(it);
             } else {
                 ++it;
