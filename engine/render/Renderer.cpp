@@ -824,8 +824,10 @@ void AddCentreFan(std::vector<SDL_Vertex>& v, const QuadCorners& q, std::vector<
 
 // An opaque rectangle straight into the offscreen surface, within the renderer's clip. SDL's own
 // surface fill streams past the cache and is several times slower for rectangles a few dozen
-// pixels wide, the size of most of a board's cells.
-void FillOpaque(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Rect rect, SDL_Color c) {
+// pixels wide, the size of most of a board's cells. Kept out of line: inlined, where its store
+// loop falls in the drawing code moved with every change there, and a board's frame took a
+// quarter longer when it straddled a branch-alignment boundary.
+[[gnu::noinline]] void FillOpaque(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Rect rect, SDL_Color c) {
     SDL_RenderFlush(renderer);  // what was queued before lies below
     SDL_Rect bounds{0, 0, surface->w, surface->h};
     if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
