@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "engine/base/Files.h"
 #include "engine/render/Texture.h"
@@ -179,10 +183,20 @@ const std::uint8_t* FilterRowFast(const std::uint8_t* row, const std::uint8_t* p
     return FilterSub(row, n, upCost, sub + 1) < upCost ? sub : up;
 }
 
-// One zlib stream at the fastest level, packed into the end of a growing string.
+// The fast packing's deflate settings. A screen packs at the fastest level almost as well with a
+// 16 KiB window and a small hash as with zlib's defaults, and its state is then a quarter of their
+// 256 KiB: the bands' streams together hold what one stream held before.
+constexpr int kFastWindowBits = 14;
+constexpr int kFastMemLevel = 6;
+
+// One raw deflate stream (no zlib header or check value: the bands are parts of one zlib stream
+// whose header and Adler-32 the encoder writes itself) at the fastest level, packed into the end
+// of a growing string.
 class FastDeflate {
 public:
-    FastDeflate() { ok_ = deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    FastDeflate() {
+        ok_ = deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, -kFastWindowBits, kFastMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
     ~FastDeflate() {
         if (ok_) {
             deflateEnd(&z_);
@@ -192,11 +206,13 @@ public:
     FastDeflate& operator=(const FastDeflate&) = delete;
 
     bool ok() const { return ok_; }
-    // Packs `n` bytes into `out` from `used` on; `last` ends the stream. `out` doubles when full.
-    bool Put(const std::uint8_t* data, std::size_t n, bool last, std::string& out, std::size_t& used) {
+    // Starts a new stream, as a fresh one would, keeping the memory.
+    bool Reset() { return ok_ && deflateReset(&z_) == Z_OK; }
+    // Packs `n` bytes into `out` from `used` on, with zlib's `flush` (Z_NO_FLUSH, or Z_SYNC_FLUSH
+    // to end a band on a byte boundary, or Z_FINISH to end the stream). `out` doubles when full.
+    bool Put(const std::uint8_t* data, std::size_t n, int flush, std::string& out, std::size_t& used) {
         z_.next_in = const_cast<Bytef*>(data);
         z_.avail_in = static_cast<uInt>(n);
-        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
         for (;;) {
             if (used == out.size()) {
                 out.resize(out.size() * 2);
@@ -212,7 +228,8 @@ public:
             if (rc != Z_OK && rc != Z_BUF_ERROR) {
                 return false;
             }
-            if (!last && z_.avail_in == 0 && z_.avail_out != 0) {
+            // Done once the input is taken and zlib had room to spare: all it owes is out.
+            if (flush != Z_FINISH && z_.avail_in == 0 && z_.avail_out != 0) {
                 return true;
             }
         }
@@ -234,49 +251,150 @@ std::string Header(int width, int height) {
     return out;
 }
 
-// The fast packing: one pass over the rows, each taken, filtered and packed in turn straight into
-// the file's bytes, whose data chunk gets its length and CRC at the end.
-Result<std::string> EncodeFast(const Png::Rows& px) {
-    using R = Result<std::string>;
+// The fast packing splits the rows into this many bands (fewer for a picture of fewer rows), each
+// filtered and packed on its own: a fixed number, not the machine's cores, so that the same pixels
+// always give the same file.
+constexpr int kFastBands = 8;
+// Threads that pack the bands, the caller's among them. Each takes the next band not yet taken, so
+// a thread the system starts late, or a band of costly rows, holds no other back.
+constexpr int kFastThreads = 4;
+// Below this many bytes of rows the caller packs every band itself, as starting threads would cost
+// more than they save; the bytes are the same either way.
+constexpr std::size_t kFastThreadedBytes = 64 * 1024;
+
+// One band of rows, `first` up to `end`, and what packing it gave: a run of deflate blocks that
+// ends on a byte boundary (the last band's ends the stream), the Adler-32 of the bytes it packed.
+struct FastBand {
+    int first = 0;
+    int end = 0;
+    std::string packed;
+    std::size_t used = 0;
+    uLong adler = 0;
+    bool ok = false;
+};
+
+// What one packing thread works with, band after band: made (and its memory taken) on the
+// caller's thread.
+struct FastPacker {
+    FastDeflate deflater;
+    std::vector<std::uint8_t> rows;        // this row and the one above, as taken
+    std::vector<std::uint8_t> candidates;  // the two filter candidates
+
+    explicit FastPacker(std::size_t rowBytes) : rows(rowBytes * 2), candidates((rowBytes + 1) * 2) {}
+};
+
+// Takes, filters and packs the band's rows into its string with a fresh stream; the row above its first (zeros
+// above the picture's first) is taken again from the picture, so no band waits for another.
+void PackBand(const Png::Rows& px, bool last, FastPacker& packer, FastBand& band) noexcept {
     const std::size_t width = static_cast<std::size_t>(px.width);
     const std::size_t rowBytes = width * 4;
-    // Two rows as taken (this one and the one above, zeros above the first) and the two filter
-    // candidates.
-    std::vector<std::uint8_t> rows(rowBytes * 2, 0);
-    std::vector<std::uint8_t> candidates((rowBytes + 1) * 2);
-    std::uint8_t* row = rows.data();
-    std::uint8_t* prev = rows.data() + rowBytes;
-
-    std::string out = Header(px.width, px.height);
-    const std::size_t dataAt = out.size() + 4;  // after the data chunk's length
-    out.append(4, '\0');
-    out.append("IDAT", 4);
-    std::size_t used = out.size();
-    // Screens pack to a few percent of their raw size; the string grows if one does not.
-    out.resize(used + std::max<std::size_t>(4096, (rowBytes + 1) * static_cast<std::size_t>(px.height) / 16));
-
-    FastDeflate deflater;
-    if (!deflater.ok()) {
-        return R::Failure("PNG compression failed");
+    std::uint8_t* row = packer.rows.data();
+    std::uint8_t* prev = packer.rows.data() + rowBytes;
+    if (band.first > 0) {
+        TakeRow(px.data + px.pitch * static_cast<std::size_t>(band.first - 1), width, px.order, prev);
+    } else {
+        std::memset(prev, 0, rowBytes);
     }
-    for (int y = 0; y < px.height; ++y) {
-        TakeRow(px.data + px.pitch * static_cast<std::size_t>(y), width, px.order, row);
-        const std::uint8_t* filtered =
-            FilterRowFast(row, prev, rowBytes, candidates.data(), candidates.data() + rowBytes + 1);
-        if (!deflater.Put(filtered, rowBytes + 1, y + 1 == px.height, out, used)) {
+    if (!packer.deflater.Reset()) {
+        return;
+    }
+    band.adler = adler32(0L, Z_NULL, 0);
+    try {
+        for (int y = band.first; y < band.end; ++y) {
+            TakeRow(px.data + px.pitch * static_cast<std::size_t>(y), width, px.order, row);
+            const std::uint8_t* filtered =
+                FilterRowFast(row, prev, rowBytes, packer.candidates.data(), packer.candidates.data() + rowBytes + 1);
+            band.adler = adler32(band.adler, filtered, static_cast<uInt>(rowBytes + 1));
+            const int flush = y + 1 < band.end ? Z_NO_FLUSH : (last ? Z_FINISH : Z_SYNC_FLUSH);
+            if (!packer.deflater.Put(filtered, rowBytes + 1, flush, band.packed, band.used)) {
+                return;
+            }
+            std::swap(row, prev);
+        }
+    } catch (const std::bad_alloc&) {
+        return;  // the output could not grow: the band fails, and with it the picture
+    }
+    band.ok = true;
+}
+
+// The fast packing: the rows in bands packed side by side, each band taken, filtered and packed
+// row by row, then laid one after another as one zlib stream in one data chunk.
+Result<std::string> EncodeFast(const Png::Rows& px) {
+    using R = Result<std::string>;
+    const std::size_t rowBytes = static_cast<std::size_t>(px.width) * 4;
+    const int bandCount = std::min(kFastBands, px.height);
+    std::vector<FastBand> bands(static_cast<std::size_t>(bandCount));
+    for (int i = 0; i < bandCount; ++i) {
+        bands[static_cast<std::size_t>(i)].first = static_cast<int>(std::int64_t{px.height} * i / bandCount);
+        bands[static_cast<std::size_t>(i)].end = static_cast<int>(std::int64_t{px.height} * (i + 1) / bandCount);
+    }
+    // Screens pack to a few percent of their raw size; a band's string grows if one does not.
+    // Sized here, so that the packing threads seldom take memory of their own.
+    for (FastBand& band : bands) {
+        const auto raw = (rowBytes + 1) * static_cast<std::size_t>(band.end - band.first);
+        band.packed.resize(std::max<std::size_t>(4096, raw / 16));
+    }
+    const bool threaded = (rowBytes + 1) * static_cast<std::size_t>(px.height) >= kFastThreadedBytes;
+    std::vector<std::unique_ptr<FastPacker>> packers;
+    for (int i = 0; i < (threaded ? std::min(kFastThreads, bandCount) : 1); ++i) {
+        packers.push_back(std::make_unique<FastPacker>(rowBytes));
+        if (!packers.back()->deflater.ok()) {
             return R::Failure("PNG compression failed");
         }
-        std::swap(row, prev);
     }
-    out.resize(used);
-    const std::size_t packed = used - dataAt - 4;
+    std::atomic<int> next{0};
+    auto work = [&px, &bands, &next, bandCount](FastPacker& packer) {
+        for (int i = next.fetch_add(1); i < bandCount; i = next.fetch_add(1)) {
+            PackBand(px, i + 1 == bandCount, packer, bands[static_cast<std::size_t>(i)]);
+        }
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(packers.size());
+    for (std::size_t i = 1; i < packers.size(); ++i) {
+        try {
+            workers.emplace_back(work, std::ref(*packers[i]));
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones running and the caller share the bands
+        }
+    }
+    work(*packers[0]);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+
+    std::size_t packed = 2 + 4;  // the zlib header and the Adler-32
+    for (const FastBand& band : bands) {
+        if (!band.ok) {
+            return R::Failure("PNG compression failed");
+        }
+        packed += band.used;
+    }
     if (packed > 0x7FFFFFFFu) {
         return R::Failure("PNG data of " + std::to_string(packed) + " bytes is too large for one chunk");
     }
-    for (int i = 0; i < 4; ++i) {
-        out[dataAt - 4 + static_cast<std::size_t>(i)] = static_cast<char>((packed >> (24 - 8 * i)) & 0xFF);
+    packers.clear();
+    std::string out = Header(px.width, px.height);
+    out.reserve(out.size() + 8 + packed + 4 + 12);
+    PutU32(out, static_cast<std::uint32_t>(packed));
+    const std::size_t typeAt = out.size();
+    out.append("IDAT", 4);
+    // Deflate with a window of 2^kFastWindowBits, no dictionary; the check bits make the pair a
+    // multiple of 31.
+    const unsigned cmf = static_cast<unsigned>(kFastWindowBits - 8) << 4 | 8;
+    out.push_back(static_cast<char>(cmf));
+    out.push_back(static_cast<char>((31 - (cmf << 8) % 31) % 31));
+    uLong adler = bands[0].adler;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        FastBand& band = bands[i];
+        out.append(band.packed, 0, band.used);
+        std::string().swap(band.packed);  // given back as soon as it is copied
+        if (i > 0) {
+            const auto length = static_cast<z_off_t>((rowBytes + 1) * static_cast<std::size_t>(band.end - band.first));
+            adler = adler32_combine(adler, band.adler, length);
+        }
     }
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out.data() + dataAt), static_cast<uInt>(packed + 4));
+    PutU32(out, static_cast<std::uint32_t>(adler));
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(out.data() + typeAt), static_cast<uInt>(packed + 4));
     PutU32(out, static_cast<std::uint32_t>(crc));
     PutChunk(out, "IEND", {});
     return out;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -112,7 +113,74 @@ std::vector<Picture> Pictures() {
         }
         return Color32{static_cast<std::uint8_t>(x * 2), 200, 90, static_cast<std::uint8_t>(x % 3 == 0 ? 253 : 255)};
     }));
+    // The fast packing's bands: heights below their number, heights they split unevenly, and
+    // pictures large enough to be packed on several threads (the noise above, and a tall screen).
+    pictures.push_back({"2 rows", 9, 2, Gradient(9, 2)});
+    pictures.push_back({"3 rows", 5, 3, Gradient(5, 3)});
+    pictures.push_back({"7 rows", 11, 7, Gradient(11, 7)});
+    pictures.push_back(make("tall screen, 411 rows", 160, 411, [&noise](int x, int y) {
+        if (y < 100 || y > 300) {
+            return Color32{30, 36, 66, static_cast<std::uint8_t>(y > 350 && x % 5 == 0 ? 200 : 255)};
+        }
+        Color32 c = noise(x, y);
+        return y < 200 ? Color32{c.r, c.g, c.b, 255} : Color32{static_cast<std::uint8_t>(x + y), c.g, 90, 255};
+    }));
     return pictures;
+}
+
+// The data chunks of a PNG joined, after each chunk's CRC is checked; a failure otherwise.
+::testing::AssertionResult JoinedData(const std::string& png, std::string& data) {
+    std::size_t at = 8;
+    auto u32 = [&png](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[i])) << 24 |
+               static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[i + 1])) << 16 |
+               static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[i + 2])) << 8 |
+               static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[i + 3]));
+    };
+    while (at + 12 <= png.size()) {
+        const std::uint32_t length = u32(at);
+        if (at + 12 + length > png.size()) {
+            return ::testing::AssertionFailure() << "a chunk at " << at << " runs past the end";
+        }
+        const std::string type = png.substr(at + 4, 4);
+        const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(png.data() + at + 4), length + 4);
+        if (crc != u32(at + 8 + length)) {
+            return ::testing::AssertionFailure() << "the " << type << " chunk at " << at << " has a wrong CRC";
+        }
+        if (type == "IDAT") {
+            data += png.substr(at + 8, length);
+        }
+        at += 12 + length;
+        if (type == "IEND") {
+            return at == png.size() ? ::testing::AssertionSuccess()
+                                    : ::testing::AssertionFailure() << "bytes follow the end chunk";
+        }
+    }
+    return ::testing::AssertionFailure() << "no end chunk";
+}
+
+// Inflates a whole zlib stream, its Adler-32 checked, expecting `size` bytes and nothing after.
+::testing::AssertionResult Inflates(const std::string& stream, std::size_t size) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        return ::testing::AssertionFailure() << "inflateInit failed";
+    }
+    std::vector<Bytef> out(size + 1);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+    z.avail_in = static_cast<uInt>(stream.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    const std::size_t produced = z.total_out;
+    const uInt left = z.avail_in;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+        return ::testing::AssertionFailure() << "inflate gave " << rc << " after " << produced << " bytes";
+    }
+    if (produced != size || left != 0) {
+        return ::testing::AssertionFailure() << produced << " bytes of " << size << ", " << left << " left over";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Either packing gives a file of the same pixels, and the same bytes for the same pixels.
@@ -129,6 +197,24 @@ TEST(PngTest, EncodedImageDecodesToTheSamePixels) {
             EXPECT_EQ(back.value().rgba, picture.rgba);
             EXPECT_EQ(Png::Encode(picture.width, picture.height, picture.rgba, packing).value(), bytes.value());
         }
+    }
+}
+
+// The fast packing's bands, packed apart (on several threads for the larger pictures), make one
+// zlib stream in chunks with right CRCs: zlib's own inflate takes it whole, Adler-32 checked, to
+// the filtered rows' size; a changed check value is refused, so the check is really made.
+TEST(PngTest, FastFileIsOneCheckedZlibStream) {
+    for (const Picture& picture : Pictures()) {
+        SCOPED_TRACE(picture.name);
+        auto bytes = Png::Encode(picture.width, picture.height, picture.rgba, Png::Packing::Fast);
+        ASSERT_TRUE(bytes.ok()) << bytes.error();
+        std::string stream;
+        ASSERT_TRUE(JoinedData(bytes.value(), stream));
+        const std::size_t filtered = (static_cast<std::size_t>(picture.width) * 4 + 1) * picture.height;
+        EXPECT_TRUE(Inflates(stream, filtered));
+        ASSERT_GE(stream.size(), 6u);
+        stream.back() = static_cast<char>(stream.back() ^ 1);
+        EXPECT_FALSE(Inflates(stream, filtered));
     }
 }
 
