@@ -154,6 +154,9 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr;  // offscreen target
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
+    // A renderer that scales in the draw itself (a GPU one): scaled copies would only cost it
+    // memory and render-target switches.
+    bool scalesInDraw = false;
     std::uint64_t frame = 0;
     // Whether textures may be made only as tall as the rows drawn (see Upload): where a lock
     // hands out SDL's own copy of the texture, which keeps what was written, so that a texture
@@ -213,7 +216,7 @@ struct Renderer::Impl {
         // offscreen target. An untinted one goes to SDL's own fast blitter.
         const bool blendOwn = surface != nullptr && !(c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) &&
                               BlendsByAlpha(source);
-        const bool scaledCopy = src.w != dst.w || src.h != dst.h;
+        const bool scaledCopy = (src.w != dst.w || src.h != dst.h) && !scalesInDraw;
         ScaledCopy* kept = nullptr;
         if (scaledCopy) {
             const ScaledKey key{drawing->id(), drawing->version(), src.x, src.y, src.w, src.h, dst.w, dst.h};
@@ -632,9 +635,12 @@ Result<std::unique_ptr<Renderer>> Renderer::CreateWindowed(const std::string& ti
     }
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && info.name != nullptr) {
-        const std::string_view name = info.name;
-        impl->shortTextures = name == "software" || name == "opengl" || name == "opengles2";
+    if (SDL_GetRendererInfo(impl->renderer, &info) == 0) {
+        if (info.name != nullptr) {
+            const std::string_view name = info.name;
+            impl->shortTextures = name == "software" || name == "opengl" || name == "opengles2";
+        }
+        impl->scalesInDraw = (info.flags & SDL_RENDERER_SOFTWARE) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     }
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
