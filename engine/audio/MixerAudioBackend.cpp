@@ -106,16 +106,31 @@ Result<std::shared_ptr<MixerAudioBackend::AudioSubsystem>> MixerAudioBackend::St
 
 Result<std::unique_ptr<MixerAudioBackend>> MixerAudioBackend::OpenDevice(std::shared_ptr<AudioSubsystem> audio) {
     using R = Result<std::unique_ptr<MixerAudioBackend>>;
-    if (const Result<MixerLibrary>& mixer = LoadMixer(); !mixer) {
-        return R::Failure("cannot play sound: " + mixer.error());
-    }
-    if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    auto noDevice = [] {
         std::string error = std::string("cannot open the sound device: ") + SDL_GetError();
         // SDL's audio drivers stop here, where nothing waits on them: the device watcher of ALSA
         // takes up to a tenth of a second to notice. The subsystem's count drops later with its
         // last holder, and finds the drivers stopped.
         SDL_AudioQuit();
         return R::Failure(error);
+    };
+    // A device to play on first: without one (a server, a virtual display) the mixer and the
+    // several dozen libraries it brings are never loaded.
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0) {
+        return noDevice();
+    }
+    SDL_CloseAudioDevice(device);
+    if (const Result<MixerLibrary>& mixer = LoadMixer(); !mixer) {
+        return R::Failure("cannot play sound: " + mixer.error());
+    }
+    if (Mixer().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        return noDevice();
     }
     int freq = 0;
     Uint16 format = 0;

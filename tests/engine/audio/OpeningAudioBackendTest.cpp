@@ -2,6 +2,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -310,15 +311,26 @@ TEST_F(OpeningAudioBackendTest, AnOpenUnderWayIsWaitedForAndWhatItOpenedClosesOn
     }
 }
 
-// The real open on SDL's stand-in drivers, split between this thread and the worker: the dummy
-// driver opens; the disk driver cannot create its file, so the device fails after SDL's audio
-// started, and its drivers stop on the worker.
+// The real open on SDL's stand-in drivers, split between this thread and the worker: the disk
+// driver cannot create its file, so the device fails after SDL's audio started, its drivers stop
+// on the worker, and the mixer's library is never loaded; the dummy driver opens.
 TEST_F(OpeningAudioBackendTest, TheMixerOpensInTheBackgroundOrFailsWithOneWarning) {
     struct Case {
         const char* driver;
         bool opens;
     };
-    for (const Case& c : {Case{"dummy", true}, Case{"disk", false}}) {
+    // Whether the mixer's library is in this process (each test runs in a process of its own).
+    auto mixerLoaded = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line)) {
+            if (line.find("libSDL2_mixer") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const Case& c : {Case{"disk", false}, Case{"dummy", true}}) {
         SCOPED_TRACE(c.driver);
         warnings.clear();
         ::setenv("SDL_AUDIODRIVER", c.driver, 1);
@@ -337,6 +349,7 @@ TEST_F(OpeningAudioBackendTest, TheMixerOpensInTheBackgroundOrFailsWithOneWarnin
         if (!c.opens) {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_NE(warnings[0].find("cannot open the sound device"), std::string::npos) << warnings[0];
+            EXPECT_FALSE(mixerLoaded());
         }
         Audio::Shutdown();
     }
