@@ -73,7 +73,13 @@ Result<std::shared_ptr<Texture>> Texture::Create(int width, int height, std::vec
 std::shared_ptr<Texture> Texture::Filled(int width, int height, Color32 color, std::string name) {
     width = width > 0 ? width : 1;
     height = height > 0 ? height : 1;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    // One byte value throughout (clear, white, black: a font atlas starts clear) is a plain fill.
+    if (color.r == color.g && color.g == color.b && color.b == color.a) {
+        return std::shared_ptr<Texture>(
+            new Texture(width, height, std::vector<std::uint8_t>(size, color.r), std::move(name)));
+    }
+    std::vector<std::uint8_t> rgba(size);
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         rgba[i] = color.r;
         rgba[i + 1] = color.g;

@@ -416,6 +416,19 @@ TEST(TextureTest, CreateChecksSizes) {
     EXPECT_EQ(t.value()->GetPixel(1, 0), (engine::Color32{}));
 }
 
+TEST(TextureTest, FilledHoldsItsColourInEveryPixel) {
+    for (const Color32 c : {Color32{}, Color32{255, 255, 255, 255}, Color32{7, 7, 7, 7}, Color32{255, 0, 0, 255},
+                            Color32{1, 2, 3, 4}}) {
+        const auto tex = Texture::Filled(3, 2, c);
+        ASSERT_EQ(tex->pixels().size(), 3u * 2u * 4u);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                EXPECT_EQ(tex->GetPixel(x, y), c) << "at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(TextureTest, GarbageIsNotAnImage) {
     auto t = Texture::Decode("not a png at all", "junk");
     ASSERT_FALSE(t.ok());
