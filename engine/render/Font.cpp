@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -269,22 +270,44 @@ Font::RenderedText Font::RenderWhite(std::string_view utf8) const {
         rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
     }
     for (auto& p : pieces) {
-        std::vector<std::uint8_t> src = sdl::ToRgba(p.surface);
         const int sw = p.surface->w;
         const int sh = p.surface->h;
-        SDL_FreeSurface(p.surface);
-        for (int y = 0; y < sh; ++y) {
-            const int ty = p.y - top + y;
-            for (int x = 0; x < sw; ++x) {
-                const int tx = p.x - left + x;
-                if (tx < 0 || tx >= w || ty < 0 || ty >= h || src.empty()) {
-                    continue;
+        // The part of the piece inside the image (pieces lie inside by construction; kept safe).
+        const int x0 = std::max(0, left - p.x);
+        const int x1 = std::min(sw, w + left - p.x);
+        const int y0 = std::max(0, top - p.y);
+        const int y1 = std::min(sh, h + top - p.y);
+        // Coverage "over" what earlier pieces left, from each source pixel's alpha.
+        auto over = [&](int y, auto alphaAt) {
+            std::uint8_t* row = rgba.data() + (static_cast<std::size_t>(p.y - top + y) * w + (p.x - left)) * 4;
+            for (int x = x0; x < x1; ++x) {
+                const int sa = alphaAt(x);
+                std::uint8_t& da = row[static_cast<std::size_t>(x) * 4 + 3];
+                da = static_cast<std::uint8_t>(sa + da * (255 - sa) / 255);
+            }
+        };
+        if (p.surface->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(p.surface) == 0) {
+            // What the blended renderer gives: the alpha is each 32-bit pixel's top byte.
+            const auto* pixels = static_cast<const std::uint8_t*>(p.surface->pixels);
+            for (int y = y0; y < y1; ++y) {
+                const auto* src = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(p.surface->pitch);
+                over(y, [src](int x) {
+                    Uint32 v;
+                    std::memcpy(&v, src + static_cast<std::size_t>(x) * 4, 4);
+                    return static_cast<int>(v >> 24);
+                });
+            }
+            SDL_UnlockSurface(p.surface);
+        } else {
+            const std::vector<std::uint8_t> src = sdl::ToRgba(p.surface);
+            if (!src.empty()) {
+                for (int y = y0; y < y1; ++y) {
+                    const std::uint8_t* from = src.data() + static_cast<std::size_t>(y) * sw * 4;
+                    over(y, [from](int x) { return static_cast<int>(from[static_cast<std::size_t>(x) * 4 + 3]); });
                 }
-                const int sa = src[(static_cast<std::size_t>(y) * sw + x) * 4 + 3];
-                std::uint8_t& da = rgba[(static_cast<std::size_t>(ty) * w + tx) * 4 + 3];
-                da = static_cast<std::uint8_t>(sa + da * (255 - sa) / 255);  // coverage "over"
             }
         }
+        SDL_FreeSurface(p.surface);
     }
     auto tex = Texture::Create(w, h, std::move(rgba), std::string(utf8));
     if (tex) {
