@@ -32,32 +32,22 @@ struct MixerLibrary {
 };
 
 const Result<MixerLibrary>& LoadMixer() {
-    static const Result<MixerLibrary> loaded = []() -> Result<MixerLibrary> {
-        Result<SharedLibrary> library = SharedLibrary::Open(ENGINE_SDL_MIXER_LIBRARY);
-        if (!library) {
-            return Result<MixerLibrary>::Failure(library.error());
-        }
-        const SharedLibrary& lib = library.value();
-        MixerLibrary mixer;
-        std::string missing;
-        lib.Bind(mixer.FreeChunk, "Mix_FreeChunk", missing);
-        lib.Bind(mixer.OpenAudio, "Mix_OpenAudio", missing);
-        lib.Bind(mixer.QuerySpec, "Mix_QuerySpec", missing);
-        lib.Bind(mixer.AllocateChannels, "Mix_AllocateChannels", missing);
-        lib.Bind(mixer.HaltChannel, "Mix_HaltChannel", missing);
-        lib.Bind(mixer.CloseAudio, "Mix_CloseAudio", missing);
-        lib.Bind(mixer.QuickLoad_RAW, "Mix_QuickLoad_RAW", missing);
-        lib.Bind(mixer.PlayChannelTimed, "Mix_PlayChannelTimed", missing);
-        lib.Bind(mixer.Volume, "Mix_Volume", missing);
-        lib.Bind(mixer.Playing, "Mix_Playing", missing);
-        lib.Bind(mixer.Pause, "Mix_Pause", missing);
-        lib.Bind(mixer.Resume, "Mix_Resume", missing);
-        lib.Bind(mixer.ExpireChannel, "Mix_ExpireChannel", missing);
-        if (!missing.empty()) {
-            return Result<MixerLibrary>::Failure(lib.fileName() + " lacks " + missing);
-        }
-        return mixer;
-    }();
+    static const Result<MixerLibrary> loaded = SharedLibrary::OpenTable<MixerLibrary>(
+        ENGINE_SDL_MIXER_LIBRARY, [](const SharedLibrary& lib, MixerLibrary& mixer, std::string& missing) {
+            lib.Bind(mixer.FreeChunk, "Mix_FreeChunk", missing);
+            lib.Bind(mixer.OpenAudio, "Mix_OpenAudio", missing);
+            lib.Bind(mixer.QuerySpec, "Mix_QuerySpec", missing);
+            lib.Bind(mixer.AllocateChannels, "Mix_AllocateChannels", missing);
+            lib.Bind(mixer.HaltChannel, "Mix_HaltChannel", missing);
+            lib.Bind(mixer.CloseAudio, "Mix_CloseAudio", missing);
+            lib.Bind(mixer.QuickLoad_RAW, "Mix_QuickLoad_RAW", missing);
+            lib.Bind(mixer.PlayChannelTimed, "Mix_PlayChannelTimed", missing);
+            lib.Bind(mixer.Volume, "Mix_Volume", missing);
+            lib.Bind(mixer.Playing, "Mix_Playing", missing);
+            lib.Bind(mixer.Pause, "Mix_Pause", missing);
+            lib.Bind(mixer.Resume, "Mix_Resume", missing);
+            lib.Bind(mixer.ExpireChannel, "Mix_ExpireChannel", missing);
+        });
     return loaded;
 }
 

@@ -41,37 +41,30 @@ const Result<CurlLibrary>& LoadCurl() {
         // Started first by us, without its exit handler (see CryptoLibrary.h): libcurl's TLS
         // brings it along. A libcurl built on another TLS library does without it.
         CryptoLibrary::Open();
-        Result<SharedLibrary> library = SharedLibrary::Open(ENGINE_CURL_LIBRARY);
-        if (!library) {
-            return Result<CurlLibrary>::Failure(library.error());
-        }
-        const SharedLibrary& lib = library.value();
-        CurlLibrary curl;
-        std::string missing;
-        lib.Bind(curl.global_init, "curl_global_init", missing);
-        lib.Bind(curl.easy_init, "curl_easy_init", missing);
-        lib.Bind(curl.easy_cleanup, "curl_easy_cleanup", missing);
-        lib.Bind(curl.easy_setopt, "curl_easy_setopt", missing);
-        lib.Bind(curl.easy_getinfo, "curl_easy_getinfo", missing);
-        lib.Bind(curl.easy_strerror, "curl_easy_strerror", missing);
-        lib.Bind(curl.multi_init, "curl_multi_init", missing);
-        lib.Bind(curl.multi_add_handle, "curl_multi_add_handle", missing);
-        lib.Bind(curl.multi_remove_handle, "curl_multi_remove_handle", missing);
-        lib.Bind(curl.multi_perform, "curl_multi_perform", missing);
-        lib.Bind(curl.multi_info_read, "curl_multi_info_read", missing);
-        lib.Bind(curl.multi_poll, "curl_multi_poll", missing);
-        lib.Bind(curl.slist_append, "curl_slist_append", missing);
-        lib.Bind(curl.slist_free_all, "curl_slist_free_all", missing);
-        lib.Bind(curl.url, "curl_url", missing);
-        lib.Bind(curl.url_cleanup, "curl_url_cleanup", missing);
-        lib.Bind(curl.url_set, "curl_url_set", missing);
-        lib.Bind(curl.url_get, "curl_url_get", missing);
-        lib.Bind(curl.free, "curl_free", missing);
-        if (!missing.empty()) {
-            return Result<CurlLibrary>::Failure(lib.fileName() + " lacks " + missing);
-        }
-        if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            return Result<CurlLibrary>::Failure(lib.fileName() + " did not start");
+        Result<CurlLibrary> curl = SharedLibrary::OpenTable<CurlLibrary>(
+            ENGINE_CURL_LIBRARY, [](const SharedLibrary& lib, CurlLibrary& curl, std::string& missing) {
+                lib.Bind(curl.global_init, "curl_global_init", missing);
+                lib.Bind(curl.easy_init, "curl_easy_init", missing);
+                lib.Bind(curl.easy_cleanup, "curl_easy_cleanup", missing);
+                lib.Bind(curl.easy_setopt, "curl_easy_setopt", missing);
+                lib.Bind(curl.easy_getinfo, "curl_easy_getinfo", missing);
+                lib.Bind(curl.easy_strerror, "curl_easy_strerror", missing);
+                lib.Bind(curl.multi_init, "curl_multi_init", missing);
+                lib.Bind(curl.multi_add_handle, "curl_multi_add_handle", missing);
+                lib.Bind(curl.multi_remove_handle, "curl_multi_remove_handle", missing);
+                lib.Bind(curl.multi_perform, "curl_multi_perform", missing);
+                lib.Bind(curl.multi_info_read, "curl_multi_info_read", missing);
+                lib.Bind(curl.multi_poll, "curl_multi_poll", missing);
+                lib.Bind(curl.slist_append, "curl_slist_append", missing);
+                lib.Bind(curl.slist_free_all, "curl_slist_free_all", missing);
+                lib.Bind(curl.url, "curl_url", missing);
+                lib.Bind(curl.url_cleanup, "curl_url_cleanup", missing);
+                lib.Bind(curl.url_set, "curl_url_set", missing);
+                lib.Bind(curl.url_get, "curl_url_get", missing);
+                lib.Bind(curl.free, "curl_free", missing);
+            });
+        if (curl && curl.value().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            return Result<CurlLibrary>::Failure(std::string(ENGINE_CURL_LIBRARY) + " did not start");
         }
         return curl;
     }();

@@ -23,6 +23,22 @@ SDL_Color ToSdl(Color c) {
     return SDL_Color{To8(c.r), To8(c.g), To8(c.b), To8(c.a)};
 }
 
+// Flushes what the renderer queued (it lies below what is drawn next) and gives in `shown` the part
+// of `rect` that lies on the offscreen surface and within the renderer's clip; false when no part
+// does.
+bool FlushAndClip(SDL_Renderer* renderer, const SDL_Surface* surface, const SDL_Rect& rect, SDL_Rect& shown) {
+    SDL_RenderFlush(renderer);
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (SDL_IntersectRect(&bounds, &clip, &bounds) == SDL_FALSE) {
+            return false;
+        }
+    }
+    return SDL_IntersectRect(&rect, &bounds, &shown) == SDL_TRUE;
+}
+
 KeyCode TranslateKey(SDL_Keycode sym) {
     if ((sym >= 'a' && sym <= 'z') || (sym >= '0' && sym <= '9') || sym == SDLK_BACKSPACE ||
         sym == SDLK_TAB || sym == SDLK_RETURN || sym == SDLK_ESCAPE || sym == SDLK_SPACE ||
@@ -302,17 +318,8 @@ struct Renderer::Impl {
     // into `dst` on the offscreen target, within the renderer's clip.
     bool BlendOffscreen(SDL_Texture* source, const ScaledCopy* kept, const SDL_Rect& src, const SDL_Rect& dst,
                         SDL_Color c) {
-        SDL_RenderFlush(renderer);  // what was queued before lies below
-        SDL_Rect bounds{0, 0, surface->w, surface->h};
-        if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
-            SDL_Rect clip;
-            SDL_RenderGetClipRect(renderer, &clip);
-            if (SDL_IntersectRect(&bounds, &clip, &bounds) == SDL_FALSE) {
-                return true;
-            }
-        }
         SDL_Rect shown;
-        if (SDL_IntersectRect(&dst, &bounds, &shown) == SDL_FALSE) {
+        if (!FlushAndClip(renderer, surface, dst, shown)) {
             return true;
         }
         SDL_Surface* from = kept != nullptr ? kept->pixels : LockedView(source);
@@ -834,16 +841,7 @@ void AddCentreFan(std::vector<SDL_Vertex>& v, const QuadCorners& q, std::vector<
 // loop falls in the drawing code moved with every change there, and a board's frame took a
 // quarter longer when it straddled a branch-alignment boundary.
 [[gnu::noinline]] void FillOpaque(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Rect rect, SDL_Color c) {
-    SDL_RenderFlush(renderer);  // what was queued before lies below
-    SDL_Rect bounds{0, 0, surface->w, surface->h};
-    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer, &clip);
-        if (SDL_IntersectRect(&bounds, &clip, &bounds) == SDL_FALSE) {
-            return;
-        }
-    }
-    if (SDL_IntersectRect(&rect, &bounds, &rect) == SDL_FALSE) {
+    if (!FlushAndClip(renderer, surface, rect, rect)) {
         return;
     }
     const Uint32 pixel = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
