@@ -40,8 +40,6 @@ public:
     // Logs the one warning of a run without sound; the silent back end to use instead.
     static std::unique_ptr<AudioBackend> NoSound(const std::string& reason);
 
-    // Until the open's result has been taken.
-    bool opening() const { return !taken_; }
     // Waits for the open to finish and takes its result now.
     void WaitUntilOpen();
 

@@ -62,7 +62,7 @@ public:
     // A decode of a deferred texture's rows in steps from the top, each row straight into the
     // caller's memory and none kept here, so an upload decodes only as far down as it draws.
     // Null when the pixels are in memory or the texture has no PNG to decode them from: then
-    // CopyPixelsTo gives them all.
+    // CopyRowsTo gives them.
     std::unique_ptr<Png::RowReader> OpenRows(Png::ChannelOrder order) const;
     // Frees the pixels of a texture that can decode them again (see DecodeWhenNeeded), once
     // a renderer holds its copy; a no-op for any other texture.
